@@ -1,0 +1,168 @@
+#include "settings.h"
+
+#include "error.h"
+#include "platform/profile.h"
+#include "platform/system.h"
+
+#include <limits>
+
+namespace core {
+
+std::unique_ptr<SettingsAccessor> SettingsIni;
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 2048;
+
+std::optional<std::string>& SettingsPathOverride()
+{
+    static std::optional<std::string> path;
+    return path;
+}
+
+const std::string& OpenPath()
+{
+    if (!SettingsIni)
+        OpenSettings();
+    return SettingsIni->Path();
+}
+
+void Write(const char* section, const char* key, const char* value)
+{
+    const std::string& path = OpenPath();
+    if (!platform::WritePrivateProfileString(section, key, value, path))
+        throw Error(FormatMessage("Unable to write to %s", {path}));
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string SettingsPathFor(std::string_view executablePath)
+{
+    const auto dot = executablePath.rfind('.');
+    const auto folder = executablePath.find_last_of(platform::kPathDelimiters);
+    const bool hasExtension = dot != std::string_view::npos && (folder == std::string_view::npos || dot > folder);
+    std::string path(hasExtension ? executablePath.substr(0, dot) : executablePath);
+    return path + ".ini";
+}
+
+std::string SettingsFilePath()
+{
+    if (SettingsPathOverride())
+        return *SettingsPathOverride();
+    return SettingsPathFor(platform::ExecutablePath());
+}
+
+void SetSettingsFilePath(std::string path)
+{
+    SettingsPathOverride() = std::move(path);
+}
+
+void OpenSettings()
+{
+    SettingsIni = std::make_unique<SettingsAccessor>(SettingsFilePath());
+}
+
+std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue)
+{
+    return platform::GetPrivateProfileString(section, key, defaultValue, kReadBufferSize, OpenPath());
+}
+
+std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue)
+{
+    return ParseSettingInteger(ReadSettingString(section, key, "")).value_or(defaultValue);
+}
+
+bool ReadSettingBool(std::string_view section, std::string_view key, bool defaultValue)
+{
+    return ReadSettingInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void WriteSettingString(std::string_view section, std::string_view key, std::string_view value)
+{
+    Write(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str());
+}
+
+void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteSettingString(section, key, std::to_string(value));
+}
+
+void WriteSettingBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteSettingString(section, key, value ? "1" : "0");
+}
+
+void EraseSettingSection(std::string_view section)
+{
+    Write(std::string(section).c_str(), nullptr, nullptr);
+}
+
+void CloseSettings()
+{
+    if (SettingsIni)
+        platform::WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsIni->Path());
+    SettingsIni.reset();
+}
+
+std::optional<std::int32_t> ParseSettingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    const std::string_view rest = text.substr(i);
+    std::size_t prefix = 0;
+    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X'))
+        prefix = 1;
+    else if (rest.starts_with("0x") || rest.starts_with("0X"))
+        prefix = 2;
+
+    if (prefix > 0) {
+        const std::string_view digits = rest.substr(prefix);
+        if (digits.empty())
+            return std::nullopt;
+        std::uint64_t pattern = 0;
+        for (char c : digits) {
+            const int digit = HexDigit(c);
+            if (digit < 0)
+                return std::nullopt;
+            pattern = pattern * 16 + static_cast<unsigned>(digit);
+            if (pattern > std::numeric_limits<std::uint32_t>::max())
+                return std::nullopt;
+        }
+        const auto bits = static_cast<std::uint32_t>(pattern);
+        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+
+    if (rest.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace core

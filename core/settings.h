@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The object every read and write of the settings file goes through. It holds
+// only the file's path; the file itself is touched by each operation.
+class SettingsAccessor {
+public:
+    explicit SettingsAccessor(std::string path) : path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The accessor in use; OpenSettings replaces it, CloseSettings releases it.
+extern std::unique_ptr<SettingsAccessor> SettingsIni;
+
+// The settings file of a program at `executablePath`: the path with its
+// extension replaced by ".ini", or ".ini" appended when the name has none.
+std::string SettingsPathFor(std::string_view executablePath);
+
+// Where OpenSettings finds the settings file: beside the executable, unless
+// SetSettingsFilePath pointed it elsewhere.
+std::string SettingsFilePath();
+void SetSettingsFilePath(std::string path);
+
+void OpenSettings();
+std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue);
+std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue);
+bool ReadSettingBool(std::string_view section, std::string_view key, bool defaultValue);
+// Writes raise "Unable to write to %s" with the settings file's full path.
+void WriteSettingString(std::string_view section, std::string_view key, std::string_view value);
+void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value);
+void WriteSettingBool(std::string_view section, std::string_view key, bool value);
+void EraseSettingSection(std::string_view section);
+void CloseSettings();
+
+// A stored integer: optional leading blanks and sign, then decimal digits or
+// hexadecimal ones after "$", "0x", "0X", "x" or "X", and nothing after them.
+// Hexadecimal values are 32-bit patterns. Nothing for any other text or for a
+// decimal number outside the 32-bit range.
+std::optional<std::int32_t> ParseSettingInteger(std::string_view text);
+
+} // namespace core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// The wallpaper entries: each is its style code ('0' centred, '1' stretched,
+// '2' tiled) followed by the picture's full path. Positions 0 to
+// WallpaperCount - 1 form the list; the storage may hold stale entries beyond.
+extern std::vector<std::string> WallpaperList;
+extern std::int32_t WallpaperCount;
+
+// The text after the entry's last path separator; the whole entry when it has
+// none.
+std::string WallpaperDisplayName(std::string_view entry);
+
+// Reads section "Tapety" from key "0" up to the first empty or missing key,
+// keeping the entries whose picture file exists and handing the display name
+// of each to `onEntry`. Expects WallpaperCount to be 0.
+void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry);
+
+// Writes the list and the window's settings in one go: the settings file is
+// replaced whole, or left as it was when "Unable to write to %s" is raised.
+// "Katalog" is written only when a directory is given. The file stays open.
+void SaveSettings(int opacity, bool listOrder, bool eachNewDay,
+                  const std::optional<std::string>& directory = std::nullopt);
+
+} // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading, letting others read it but not write it meanwhile.
+// On failure returns null and sets `error` to a code for SystemErrorMessage.
+FilePtr OpenForReading(const std::string& path, int& error);
+
+// A file written beside its final place and put there whole by Commit(), so
+// that a crash, a full disk or an error leaves the old file as it was. The
+// temporary file is removed unless committed.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // 0 once the temporary file is open, else the code of the failure.
+    int error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+    bool Write(std::string_view data);
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Reserves the file's final size up front, so a full disk shows at once.
+    bool Reserve(std::uint64_t size);
+    // Flushes to disk, keeps the replaced file's permissions and renames the
+    // temporary over the final path. Sets error() on failure.
+    bool Commit();
+
+private:
+    std::string path_;
+    std::string tempPath_;
+    std::intptr_t handle_ = -1;
+    int error_ = 0;
+    bool committed_ = false;
+};
+
+// Replaces a file's contents whole through an AtomicFile. Returns the code of
+// the failure, 0 on success.
+int WriteFileAtomically(const std::string& path, std::string_view contents);
+
+} // namespace platform

@@ -1,0 +1,187 @@
+#include "profile.h"
+
+#include "file.h"
+#include "ini_document.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+using posix::IniDocument;
+
+// What tells one version of a file from the next without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct ParsedFile {
+    FileStamp stamp;
+    IniDocument document;
+};
+
+// Parsed copies of the files read so far, reused until a file changes on disk,
+// so that reading many values costs one parse.
+std::map<std::string, ParsedFile>& Cache()
+{
+    static std::map<std::string, ParsedFile> cache;
+    return cache;
+}
+
+// Documents of the batches in progress; writes to their files land here.
+std::map<std::string, IniDocument>& Batches()
+{
+    static std::map<std::string, IniDocument> batches;
+    return batches;
+}
+
+// The file's current contents as a document; a missing file is an empty one.
+// Null when the file exists but cannot be read.
+const IniDocument* Load(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        Cache().erase(path);
+        static const IniDocument empty;
+        return errno == ENOENT || errno == ENOTDIR ? &empty : nullptr;
+    }
+    const FileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    if (const auto cached = Cache().find(path); cached != Cache().end() && cached->second.stamp == stamp)
+        return &cached->second.document;
+
+    Cache().erase(path);
+    if (!S_ISREG(info.st_mode))
+        return nullptr;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return nullptr;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        return nullptr;
+    return &Cache().insert_or_assign(path, ParsedFile{stamp, IniDocument::Parse(text)}).first->second.document;
+}
+
+bool Store(const std::string& path, IniDocument document)
+{
+    if (WriteFileAtomically(path, document.Serialize()) != 0)
+        return false;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        const FileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+        Cache().insert_or_assign(path, ParsedFile{stamp, std::move(document)});
+    }
+    return true;
+}
+
+// A line break inside a value would turn the rest of it into lines of its own.
+bool HasLineBreak(const char* text)
+{
+    return text && std::strpbrk(text, "\r\n");
+}
+
+void Apply(IniDocument& document, const char* section, const char* key, const char* value)
+{
+    if (!key)
+        document.EraseSection(section);
+    else if (!value)
+        document.EraseKey(section, key);
+    else
+        document.Set(section, key, value);
+}
+
+// The value as a buffer of C characters would hold it: up to a NUL byte and at
+// most `characters` long, never splitting a character.
+std::string CutToCharacters(std::string text, std::size_t characters)
+{
+    text.resize(std::strlen(text.c_str()));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && count++ == characters) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t size,
+                                    const std::string& path)
+{
+    const IniDocument* document = nullptr;
+    if (const auto batch = Batches().find(path); batch != Batches().end())
+        document = &batch->second;
+    else
+        document = Load(path);
+    std::optional<std::string> value;
+    if (document)
+        value = document->Get(section, key);
+    return CutToCharacters(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const std::string& path)
+{
+    if (!section)
+        return true; // files are written at once; there is no cached copy to write out
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (const auto batch = Batches().find(path); batch != Batches().end()) {
+        Apply(batch->second, section, key, value);
+        return true;
+    }
+    const IniDocument* current = Load(path);
+    if (!current)
+        return false;
+    IniDocument changed = *current;
+    Apply(changed, section, key, value);
+    return Store(path, std::move(changed));
+}
+
+ProfileBatch::ProfileBatch(const std::string& path)
+    : path_(path)
+{
+    if (const IniDocument* current = Load(path)) {
+        Batches().insert_or_assign(path, *current);
+        active_ = true;
+    }
+}
+
+ProfileBatch::~ProfileBatch()
+{
+    if (active_)
+        Batches().erase(path_);
+}
+
+bool ProfileBatch::Commit()
+{
+    if (!active_)
+        return false;
+    IniDocument document = std::move(Batches().at(path_));
+    Batches().erase(path_);
+    active_ = false;
+    return Store(path_, std::move(document));
+}
+
+} // namespace platform

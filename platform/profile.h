@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The system's private-profile (INI file) functions.
+
+// Reads one value. Missing files, sections and keys give `defaultValue`; the
+// result is cut to `size - 1` characters, as the system's fixed buffer would.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t size,
+                                    const std::string& path);
+
+// Writes key=value into section, creating the file, the section or the key as
+// needed. A null key removes the whole section, a null value removes the key,
+// and all three null ask the system to write out any cached copy. Returns false
+// when the file could not be written; it is then left as it was.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const std::string& path);
+
+// Gathers every write to one file while it lives, so that they reach the disk
+// together: Commit() replaces the file whole, or leaves it exactly as it was.
+// Writes that are not committed are dropped when the batch goes.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(const std::string& path);
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+    bool Commit();
+
+private:
+    std::string path_;
+    bool active_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program, its tests and benchmarks need,
+# skipping those already present.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # running without a display, screenshots and user-level tests
+    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fontconfig
+    # reference tools for tests and benchmarks
+    libjpeg-turbo-progs
+    # the desktops' own tools, exercised by the tests
+    dbus-daemon dbus-bin libglib2.0-bin gsettings-desktop-schemas
+    mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3
+    feh hsetroot desktop-file-utils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
