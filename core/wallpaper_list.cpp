@@ -31,6 +31,7 @@ std::string WallpaperDisplayName(std::string_view entry)
 
 void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
 {
+    const platform::ProfileBatch snapshot(SettingsIni->Path());
     for (int n = 0;; ++n) {
         const std::string value = ReadSettingString("Tapety", std::to_string(n), "");
         if (value.empty())

@@ -21,9 +21,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& path);
 
-// Gathers every write to one file while it lives, so that they reach the disk
-// together: Commit() replaces the file whole, or leaves it exactly as it was.
-// Writes that are not committed are dropped when the batch goes.
+// Holds one version of a file while it lives: reads of that file see it and
+// writes to it land in it, so that a run of reads sees one consistent file and
+// a run of writes reaches the disk together. Commit() replaces the file whole,
+// or leaves it exactly as it was; writes not committed are dropped.
 class ProfileBatch {
 public:
     explicit ProfileBatch(const std::string& path);

@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace platform {
@@ -33,10 +31,19 @@ struct FileStamp {
     }
 };
 
+// A parsed copy of a file, held with the file open: fstat on the open file
+// tells an edit in place (a new modification time) or a replacement (no name
+// left for the old file) without looking the path up again.
 struct ParsedFile {
     FileStamp stamp;
     IniDocument document;
+    FilePtr file;
 };
+
+FileStamp StampOf(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
 
 // Parsed copies of the files read so far, reused until a file changes on disk,
 // so that reading many values costs one parse.
@@ -53,41 +60,48 @@ std::map<std::string, IniDocument>& Batches()
     return batches;
 }
 
+bool StillCurrent(const ParsedFile& parsed)
+{
+    struct stat info {};
+    return fstat(fileno(parsed.file.get()), &info) == 0 && info.st_nlink > 0 && StampOf(info) == parsed.stamp;
+}
+
 // The file's current contents as a document; a missing file is an empty one.
 // Null when the file exists but cannot be read.
 const IniDocument* Load(const std::string& path)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        Cache().erase(path);
-        static const IniDocument empty;
-        return errno == ENOENT || errno == ENOTDIR ? &empty : nullptr;
+    if (const auto cached = Cache().find(path); cached != Cache().end()) {
+        if (StillCurrent(cached->second))
+            return &cached->second.document;
+        Cache().erase(cached);
     }
-    const FileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-    if (const auto cached = Cache().find(path); cached != Cache().end() && cached->second.stamp == stamp)
-        return &cached->second.document;
-
-    Cache().erase(path);
-    if (!S_ISREG(info.st_mode))
+    int error = 0;
+    FilePtr file = OpenForReading(path, error);
+    if (!file) {
+        static const IniDocument empty;
+        return error == ENOENT || error == ENOTDIR ? &empty : nullptr;
+    }
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    if (std::ferror(file.get()))
         return nullptr;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return nullptr;
-    return &Cache().insert_or_assign(path, ParsedFile{stamp, IniDocument::Parse(text)}).first->second.document;
+    ParsedFile parsed{StampOf(info), IniDocument::Parse(text), std::move(file)};
+    return &Cache().insert_or_assign(path, std::move(parsed)).first->second.document;
 }
 
 bool Store(const std::string& path, IniDocument document)
 {
+    Cache().erase(path);
     if (WriteFileAtomically(path, document.Serialize()) != 0)
         return false;
+    int error = 0;
+    FilePtr file = OpenForReading(path, error);
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        const FileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-        Cache().insert_or_assign(path, ParsedFile{stamp, std::move(document)});
-    }
+    if (file && fstat(fileno(file.get()), &info) == 0)
+        Cache().insert_or_assign(path, ParsedFile{StampOf(info), std::move(document), std::move(file)});
     return true;
 }
 
