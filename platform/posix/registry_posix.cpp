@@ -1,0 +1,20 @@
+#include "registry.h"
+
+#include "reg_file.h"
+#include "reg_file_key.h"
+
+namespace platform {
+
+// Every key lives in the emulated registry file.
+
+std::unique_ptr<RegistryKey> CreateRegistryKey(RegistryRoot root, std::string_view subKey)
+{
+    return posix::CreateRegFileKey(posix::RegistryFilePath(), posix::RegistryKeyPath(root, subKey));
+}
+
+std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root, std::string_view subKey)
+{
+    return posix::OpenRegFileKey(posix::RegistryFilePath(), posix::RegistryKeyPath(root, subKey));
+}
+
+} // namespace platform
