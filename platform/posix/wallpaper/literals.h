@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::posix {
+
+// How a path is written into the text other programs parse, so that it stays
+// one piece of data whatever characters it holds.
+
+// A file URI for an absolute path: every byte but letters, digits, "-._~" and
+// "/" percent-encoded, so "#", "%", "?" and quotes cannot change its meaning.
+std::string FileUri(std::string_view absolutePath);
+
+// A JavaScript string literal in double quotes.
+std::string JsStringLiteral(std::string_view text);
+
+// A GVariant text-format string literal in single quotes, as gsettings parses
+// the value it is given.
+std::string GVariantStringLiteral(std::string_view text);
+
+// A path for sway's commands, which split on blanks and then pass each word
+// through wordexp(3): in double quotes with ", $, ` and \ escaped. Nothing for
+// a path with control characters, which a command cannot carry.
+std::optional<std::string> SwayQuotedPath(std::string_view path);
+
+} // namespace platform::posix
