@@ -82,9 +82,12 @@ std::optional<std::string> SwayQuotedPath(std::string_view path)
 {
     std::string quoted = "\"";
     for (const char c : path) {
-        if (IsControl(static_cast<unsigned char>(c)))
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsControl(byte))
             return std::nullopt;
-        if (c == '"' || c == '$' || c == '`' || c == '\\')
+        const bool plain = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
+            || (byte >= '0' && byte <= '9') || c == '/' || c == '.' || c == '_' || c == '-';
+        if (!plain)
             quoted += '\\';
         quoted += c;
     }

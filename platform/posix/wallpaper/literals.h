@@ -20,9 +20,12 @@ std::string JsStringLiteral(std::string_view text);
 // the value it is given.
 std::string GVariantStringLiteral(std::string_view text);
 
-// A path for sway's commands, which split on blanks and then pass each word
-// through wordexp(3): in double quotes with ", $, ` and \ escaped. Nothing for
-// a path with control characters, which a command cannot carry.
+// A path for sway's commands. sway splits a command into words, takes the
+// double quotes off a quoted word and passes the rest through wordexp(3), so
+// every ASCII character but letters, digits and "/._-" gets a backslash: the
+// word stays one word and wordexp expands nothing (no $, `, ~, globs or
+// quotes). Nothing for a path with control characters, which a command
+// cannot carry.
 std::optional<std::string> SwayQuotedPath(std::string_view path);
 
 } // namespace platform::posix
