@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/settings.h"
+#include "core/wallpaper_list.h"
+#include "support/recording_wallpaper_service.h"
+#include "support/sandbox.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+#include <ostream>
+
+// Qt strings print as text in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join("\", \"").toStdString() << '}';
+}
+
+namespace testing_support {
+
+// Answers every error box the window shows, keeping its text.
+class ErrorBoxes {
+public:
+    ErrorBoxes()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        timer_.start(5);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// A main window made in a sandbox: settings file, working directory and XDG
+// folders all inside it.
+class FormSandbox {
+public:
+    FormSandbox()
+        : config_("XDG_CONFIG_HOME", sandbox / "config"), data_("XDG_DATA_HOME", sandbox / "data"),
+          previousDirectory_(QDir::currentPath())
+    {
+        core::SetSettingsFilePath(SettingsPath());
+        core::WallpaperList.clear();
+        core::WallpaperCount = 0;
+        QDir().mkpath(QString::fromStdString(sandbox / "work"));
+        QDir::setCurrent(QString::fromStdString(sandbox / "work"));
+    }
+    ~FormSandbox()
+    {
+        form.reset();
+        core::CloseSettings();
+        QDir::setCurrent(previousDirectory_);
+    }
+
+    std::string SettingsPath() const { return sandbox / "morvelant.ini"; }
+
+    TForm1& Create(QStringList arguments = {})
+    {
+        form = std::make_unique<TForm1>(std::move(arguments), std::make_unique<RecordingWallpaperService>(wallpapers));
+        return *form;
+    }
+
+    Sandbox sandbox;
+    std::shared_ptr<std::vector<std::string>> wallpapers = std::make_shared<std::vector<std::string>>();
+    ErrorBoxes errorBoxes;
+    std::unique_ptr<TForm1> form;
+
+private:
+    ScopedEnv config_;
+    ScopedEnv data_;
+    QString previousDirectory_;
+};
+
+} // namespace testing_support

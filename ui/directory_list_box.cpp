@@ -1,0 +1,112 @@
+#include "directory_list_box.h"
+
+#include "core/error.h"
+#include "drive_combo_box.h"
+#include "error_box.h"
+#include "file_list_box.h"
+#include "platform/system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+// The subfolders of `directory`, sorted, or the system's error.
+QStringList ReadSubfolders(const QString& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator it(QFile::encodeName(directory).toStdString(), error);
+    QStringList subfolders;
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.front() != '.' && it->is_directory(typeError))
+            subfolders.append(QFile::decodeName(QByteArray::fromStdString(name)));
+    }
+    if (error)
+        throw core::Error(platform::SystemErrorMessage(error.value()));
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return subfolders;
+}
+
+} // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : ListBox(parent)
+{
+    connect(this, &ListBox::DblClick, this, [this] { RunHandler([this] { OpenHighlighted(); }); });
+}
+
+void DirectoryListBox::SetFileList(FileListBox* fileList)
+{
+    fileList_ = fileList;
+}
+
+void DirectoryListBox::SetDriveCombo(DriveComboBox* driveCombo)
+{
+    driveCombo_ = driveCombo;
+}
+
+void DirectoryListBox::SetDirectory(const QString& directory)
+{
+    const QString target = QDir::cleanPath(QDir(directory).absolutePath());
+    if (target == directory_)
+        return;
+    const QStringList subfolders = ReadSubfolders(target);
+    directory_ = target;
+    Fill(subfolders);
+    if (driveCombo_)
+        driveCombo_->FollowDirectory(directory_);
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+    emit Change();
+}
+
+void DirectoryListBox::Fill(const QStringList& subfolders)
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QStringList path = directory_.split('/', Qt::SkipEmptyParts);
+    QString walked;
+    int depth = 0;
+    auto addRow = [&](const QString& text, const QString& fullPath, const QIcon& icon) {
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, this);
+        item->setData(kPathRole, fullPath);
+    };
+    addRow(QStringLiteral("/"), QStringLiteral("/"), open);
+    for (const QString& part : path) {
+        ++depth;
+        walked += '/' + part;
+        addRow(part, walked, open);
+    }
+    ++depth;
+    for (const QString& subfolder : subfolders)
+        addRow(subfolder, walked + '/' + subfolder, closed);
+    SetItemIndex(static_cast<int>(path.size()));
+}
+
+void DirectoryListBox::OpenHighlighted()
+{
+    const QListWidgetItem* highlighted = currentItem();
+    if (highlighted)
+        SetDirectory(highlighted->data(kPathRole).toString());
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        RunHandler([this] { OpenHighlighted(); });
+        return;
+    }
+    ListBox::keyPressEvent(event);
+}

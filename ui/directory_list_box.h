@@ -1,0 +1,40 @@
+#pragma once
+
+#include "list_box.h"
+
+class DriveComboBox;
+class FileListBox;
+
+// The directory browser: the path from the root down to the current folder,
+// then its subfolders in alphabetical order (hidden ones left out). A
+// double-click or Enter opens the highlighted folder; a click only
+// highlights it. Each change of folder refills the file browser first, then
+// emits Change.
+class DirectoryListBox : public ListBox {
+    Q_OBJECT
+
+public:
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+
+    void SetFileList(FileListBox* fileList);
+    void SetDriveCombo(DriveComboBox* driveCombo);
+
+    QString Directory() const { return directory_; }
+    // Makes `directory` current. A folder that cannot be entered or read
+    // raises core::Error with the system's message and changes nothing.
+    void SetDirectory(const QString& directory);
+
+signals:
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OpenHighlighted();
+    void Fill(const QStringList& subfolders);
+
+    QString directory_;
+    FileListBox* fileList_ = nullptr;
+    DriveComboBox* driveCombo_ = nullptr;
+};

@@ -1,0 +1,71 @@
+#include "file_list_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+FileListBox::FileListBox(QWidget* parent)
+    : ListBox(parent)
+{
+}
+
+void FileListBox::SetMask(const QString& mask)
+{
+    mask_ = mask;
+    if (!directory_.isEmpty())
+        SetDirectory(directory_);
+}
+
+QStringList FileListBox::ListFiles(const QString& directory, const QString& mask)
+{
+    std::vector<QRegularExpression> patterns;
+    for (const QString& pattern : mask.split(';', Qt::SkipEmptyParts)) {
+        patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
+                              QRegularExpression::CaseInsensitiveOption);
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    QStringList names;
+    for (fs::directory_iterator it(QFile::encodeName(directory).toStdString(), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string raw = it->path().filename().string();
+        // Hidden files stay hidden; a name with a line break could not be stored in the settings file.
+        if (raw.front() == '.' || raw.find_first_of("\r\n") != std::string::npos)
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
+        for (const QRegularExpression& pattern : patterns) {
+            if (pattern.match(name).hasMatch()) {
+                names.append(name);
+                break;
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void FileListBox::SetDirectory(const QString& directory)
+{
+    directory_ = directory;
+    setUpdatesEnabled(false);
+    clear();
+    addItems(ListFiles(directory, mask_));
+    SetItemIndex(-1);
+    setUpdatesEnabled(true);
+}
+
+QString FileListBox::FileName() const
+{
+    const int row = ItemIndex();
+    if (row < 0)
+        return {};
+    const QString separator = directory_.endsWith('/') ? QString() : QStringLiteral("/");
+    return QDir::toNativeSeparators(directory_ + separator + item(row)->text());
+}
