@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
     WriteCase{"NewFile", std::nullopt, RegistryRoot::CurrentUser, "Control Panel\\Desktop\\", "TileWallpaper", "0",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"TileWallpaper\"=\"0\"\n\n"},
     WriteCase{"BackslashAndQuoteEscaped", std::nullopt, RegistryRoot::LocalMachine,
-              "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n"
+              "Software\\Morvelant", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvelant]\n"
               "\"Say \\\"hi\\\"\"=\"\\\"c:\\\\my dir\\\\m.exe\\\" /zmien\"\n\n"},
     WriteCase{"KeyAndNameMatchIgnoringCaseAndTrailingBackslash",
               "REGEDIT4\n\n[hkey_current_user\\CONTROL PANEL\\desktop]\n\"TileWallpaper\"=\"1\"\n\n",
