@@ -76,23 +76,24 @@ void DirectoryListBox::Fill(const QStringList& subfolders)
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QStringList path = directory_.split('/', Qt::SkipEmptyParts);
-    QString walked;
+    // The root is "/" on POSIX and the drive ("C:/") elsewhere.
+    QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
+    QString walked = directory_.startsWith('/') ? QStringLiteral("/") : parts.takeFirst() + '/';
     int depth = 0;
     auto addRow = [&](const QString& text, const QString& fullPath, const QIcon& icon) {
         auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, this);
         item->setData(kPathRole, fullPath);
     };
-    addRow(QStringLiteral("/"), QStringLiteral("/"), open);
-    for (const QString& part : path) {
+    addRow(QDir::toNativeSeparators(walked), walked, open);
+    for (const QString& part : parts) {
         ++depth;
-        walked += '/' + part;
+        walked = QDir(walked).filePath(part);
         addRow(part, walked, open);
     }
     ++depth;
     for (const QString& subfolder : subfolders)
-        addRow(subfolder, walked + '/' + subfolder, closed);
-    SetItemIndex(static_cast<int>(path.size()));
+        addRow(subfolder, QDir(walked).filePath(subfolder), closed);
+    SetItemIndex(static_cast<int>(parts.size()));
 }
 
 void DirectoryListBox::OpenHighlighted()

@@ -15,11 +15,8 @@ public:
     explicit DriveComboBox(QWidget* parent = nullptr);
 
     void SetDirList(DirectoryListBox* directoryList);
-    // The volume that holds `directory`; also remembered as its current folder.
+    // Shows the drive that holds `directory`, remembered as its current folder.
     void FollowDirectory(const QString& directory);
-    QString Drive() const;
-
-    static QStringList MountedDrives();
 
 private:
     void DriveChosen(int index);

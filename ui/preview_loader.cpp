@@ -5,6 +5,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cstdlib>
@@ -171,7 +172,7 @@ int JpegScaleFor(QSize size, QSize drawn)
 
 std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path)
 {
-    const QString name = path.section('/', -1);
+    const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf('.');
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     const QString kind = extension.toLower();
