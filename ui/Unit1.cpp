@@ -12,6 +12,7 @@
 #include "file_list_box.h"
 #include "list_box.h"
 #include "look.h"
+#include "oautorze.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "tool_bar.h"
@@ -261,6 +262,7 @@ void TForm1::ConnectHandlers()
 {
     Bind(DirectoryList, &DirectoryListBox::Change, this, &TForm1::DirectoryListChange);
     Bind(TrackBar1, &TrackBar::Change, this, &TForm1::TrackBar1Change);
+    Bind(OAutorze, &QPushButton::clicked, this, &TForm1::OAutorzeClick);
 }
 
 core::Desktop TForm1::Desktop() const
@@ -314,4 +316,9 @@ void TForm1::TrackBar1Change()
     const int opacity = TrackBar1->Position() & 0xFF;
     if (opacity != AlphaBlendValue())
         SetAlphaBlendValue(opacity);
+}
+
+void TForm1::OAutorzeClick()
+{
+    OAutorzeFrm->exec();
 }

@@ -86,6 +86,7 @@ public:
     void FormCreate();
     void DirectoryListChange();
     void TrackBar1Change();
+    void OAutorzeClick();
 
 private:
     void CreateControls();
