@@ -1,5 +1,82 @@
 #include "set_wallpaper.h"
+
+#include "error.h"
+#include "jpeg_bitmap.h"
+#include "platform/registry.h"
+#include "platform/system.h"
 #include "platform/wallpaper_service.h"
+
+#include <algorithm>
+#include <memory>
+
 namespace core {
-void SetWallpaper(const std::string& entry, const Desktop& desktop) { desktop.service.SetDeskWallpaper(entry.substr(1)); }
+
+namespace {
+
+struct StyleValues {
+    const char* tileWallpaper;
+    const char* wallpaperStyle;
+};
+
+// Centred, stretched, and tiled for every other code.
+StyleValues StyleValuesFor(char styleCode)
+{
+    switch (styleCode) {
+    case '0':
+        return {"0", "0"};
+    case '1':
+        return {"0", "2"};
+    default:
+        return {"1", "0"};
+    }
 }
+
+void SetStyleValue(platform::RegistryKey* key, const char* name, const char* data)
+{
+    if (!key || !key->SetString(name, data))
+        throw Error(FormatMessage("Failed to set data for '%s'", {name}));
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
+{
+    return text.size() == lower.size()
+        && std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return AsciiLower(a) == b; });
+}
+
+} // namespace
+
+bool IsJpegPath(std::string_view path)
+{
+    const auto folder = path.find_last_of(platform::kPathDelimiters);
+    const std::string_view name = folder == std::string_view::npos ? path : path.substr(folder + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view extension = name.substr(dot + 1);
+    return EqualsIgnoringCase(extension, "jpg") || EqualsIgnoringCase(extension, "jpeg");
+}
+
+void SetWallpaper(const std::string& entry, const Desktop& desktop)
+{
+    // Closed when this returns or raises, after the wallpaper call.
+    const std::unique_ptr<platform::RegistryKey> key =
+        platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop\\");
+    const StyleValues style = StyleValuesFor(entry.empty() ? '\0' : entry.front());
+    SetStyleValue(key.get(), "TileWallpaper", style.tileWallpaper);
+    SetStyleValue(key.get(), "WallpaperStyle", style.wallpaperStyle);
+
+    std::string path = entry.empty() ? std::string() : entry.substr(1);
+    if (IsJpegPath(path)) {
+        std::string bitmap = platform::ConvertedBitmapPath();
+        ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
+        path = std::move(bitmap);
+    }
+    desktop.service.SetDeskWallpaper(path);
+}
+
+} // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 class WallpaperService;
@@ -21,5 +22,9 @@ struct Desktop {
 // core::Error with the system's message when a step fails; the steps before it
 // keep their effects.
 void SetWallpaper(const std::string& entry, const Desktop& desktop);
+
+// Whether SetWallpaper converts the picture: the extension of the path's last
+// name, after its last ".", is "jpg" or "jpeg" in any letter case.
+bool IsJpegPath(std::string_view path);
 
 } // namespace core

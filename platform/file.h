@@ -15,6 +15,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a file for reading, letting others read it but not write it meanwhile.
 // On failure returns null and sets `error` to a code for SystemErrorMessage.
+// A folder is refused: it has no contents to read.
 FilePtr OpenForReading(const std::string& path, int& error);
 
 // A file written beside its final place and put there whole by Commit(), so

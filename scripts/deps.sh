@@ -15,7 +15,9 @@ packages=(
     # the desktops' own tools, exercised by the tests
     dbus-daemon dbus-bin libglib2.0-bin gsettings-desktop-schemas
     mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3
-    feh hsetroot desktop-file-utils
+    feh hsetroot desktop-file-utils x11-xserver-utils
+    # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
+    qt6-declarative-dev
 )
 
 missing=()

@@ -261,6 +261,14 @@ void TForm1::CreateControls()
 void TForm1::ConnectHandlers()
 {
     Bind(DirectoryList, &DirectoryListBox::Change, this, &TForm1::DirectoryListChange);
+    Bind(FileList, &ListBox::Click, this, &TForm1::FileListClick);
+    Bind(FileList, &ListBox::DblClick, this, &TForm1::FileListDblClick);
+    Bind(ListBox1, &ListBox::Click, this, &TForm1::ListBox1Click);
+    Bind(ListBox1, &ListBox::DblClick, this, &TForm1::ListBox1DblClick);
+    Bind(PodgladChkBox, &QCheckBox::clicked, this, &TForm1::PodgladChkBoxClick);
+    Bind(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
+    Bind(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
+    Bind(WyrownanieCombo, &AlignmentComboBox::Change, this, &TForm1::WyrownanieComboChange);
     Bind(TrackBar1, &TrackBar::Change, this, &TForm1::TrackBar1Change);
     Bind(OAutorze, &QPushButton::clicked, this, &TForm1::OAutorzeClick);
 }
@@ -302,13 +310,143 @@ void TForm1::FormCreate()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+void TForm1::SetPathLabel(const QString& text)
+{
+    // One line that sizes itself to its text.
+    sciezkaLabel->setText(text);
+    sciezkaLabel->adjustSize();
+}
+
 void TForm1::DirectoryListChange()
 {
     PodgladChkBox->setEnabled(false);
     PodgladImg->hide();
     LabelSc->setEnabled(false);
-    sciezkaLabel->setText(QString());
+    SetPathLabel(QString());
     ListBox1->SetItemIndex(-1);
+}
+
+void TForm1::FileListClick()
+{
+    ToolButton1->setEnabled(true);
+    ToolButton3->setEnabled(false);
+    ToolButton2->setEnabled(false);
+    PodgladChkBox->setEnabled(true);
+    WyrownanieCombo->setEnabled(false);
+    if (PodgladChkBox->isChecked()) {
+        PodgladImg->show();
+        PodgladImg->LoadFromFile(FileList->FileName());
+    }
+    ListBox1->SetItemIndex(-1);
+    LabelSc->setEnabled(true);
+    sciezkaLabel->setEnabled(true);
+    SetPathLabel(FileList->FileName());
+}
+
+void TForm1::FileListDblClick()
+{
+    // Without a selected file there is nothing to set; an empty path would
+    // clear the desktop's wallpaper.
+    if (FileList->ItemIndex() < 0)
+        return;
+    core::SetWallpaper("0" + FileList->FileName().toStdString(), Desktop());
+}
+
+void TForm1::ListBox1Click()
+{
+    const int row = ListBox1->ItemIndex();
+    if (row < 0)
+        return;
+    const std::string& entry = core::WallpaperList[static_cast<std::size_t>(row)];
+    const QString path = QString::fromStdString(entry.substr(1));
+    PodgladChkBox->setEnabled(true);
+    WyrownanieCombo->setEnabled(true);
+    if (PodgladChkBox->isChecked()) {
+        PodgladImg->LoadFromFile(path);
+        PodgladImg->show();
+    }
+    ToolButton1->setEnabled(false);
+    ToolButton3->setEnabled(true);
+    ToolButton2->setEnabled(true);
+    FileList->SetItemIndex(-1);
+    LabelSc->setEnabled(true);
+    SetPathLabel(path);
+    const char styleCode = entry.front();
+    WyrownanieCombo->SetItemIndex(styleCode >= '0' && styleCode <= '9' ? styleCode - '0' : 0);
+}
+
+void TForm1::ListBox1DblClick()
+{
+    const int row = ListBox1->ItemIndex();
+    if (row < 0)
+        return;
+    core::SetWallpaper(core::WallpaperList[static_cast<std::size_t>(row)], Desktop());
+}
+
+void TForm1::PodgladChkBoxClick()
+{
+    if (!PodgladChkBox->isChecked()) {
+        PodgladImg->hide();
+        return;
+    }
+    if (FileList->ItemIndex() >= 0)
+        PodgladImg->LoadFromFile(FileList->FileName());
+    if (const int row = ListBox1->ItemIndex(); row >= 0)
+        PodgladImg->LoadFromFile(QString::fromStdString(core::WallpaperList[static_cast<std::size_t>(row)].substr(1)));
+    PodgladImg->show();
+}
+
+void TForm1::ToolButton1Click()
+{
+    // Nothing is selected after a change of folder or once the last file was added.
+    const QString path = FileList->FileName();
+    if (path.isEmpty())
+        return;
+    const std::string entry = "0" + path.toStdString();
+    ++core::WallpaperCount;
+    core::WallpaperList.resize(static_cast<std::size_t>(core::WallpaperCount));
+    core::WallpaperList.back() = entry;
+    ListBox1->addItem(QString::fromStdString(core::WallpaperDisplayName(entry)));
+    const int next = FileList->ItemIndex() + 1;
+    FileList->SetItemIndex(next);
+    if (next < FileList->count() && PodgladChkBox->isChecked()) {
+        PodgladImg->LoadFromFile(FileList->FileName());
+        PodgladImg->show();
+    }
+}
+
+void TForm1::ToolButton2Click()
+{
+    const int removed = ListBox1->ItemIndex();
+    if (removed < 0 || core::WallpaperCount == 0)
+        return;
+    const int count = --core::WallpaperCount;
+    for (int i = removed; i < count; ++i)
+        core::WallpaperList[static_cast<std::size_t>(i)] = core::WallpaperList[static_cast<std::size_t>(i) + 1];
+    delete ListBox1->takeItem(removed);
+    if (removed > 0 && removed < count)
+        ListBox1->SetItemIndex(removed);
+    else if (removed == count)
+        ListBox1->SetItemIndex(removed - 1);
+    else
+        ListBox1->SetItemIndex(0);
+    if (count == 0) {
+        PodgladChkBox->setEnabled(false);
+        PodgladImg->hide();
+        ToolButton2->setEnabled(false);
+        LabelSc->setEnabled(false);
+        sciezkaLabel->setEnabled(false);
+        return;
+    }
+    ListBox1Click();
+}
+
+void TForm1::WyrownanieComboChange()
+{
+    const int row = ListBox1->ItemIndex();
+    if (row < 0)
+        return;
+    core::WallpaperList[static_cast<std::size_t>(row)][0] = static_cast<char>('0' + WyrownanieCombo->ItemIndex());
 }
 
 void TForm1::TrackBar1Change()

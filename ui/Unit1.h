@@ -85,6 +85,14 @@ public:
     // Event handlers.
     void FormCreate();
     void DirectoryListChange();
+    void FileListClick();
+    void FileListDblClick();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void PodgladChkBoxClick();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void WyrownanieComboChange();
     void TrackBar1Change();
     void OAutorzeClick();
 
@@ -92,6 +100,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void SetAlphaBlendValue(int value);
+    void SetPathLabel(const QString& text);
     core::Desktop Desktop() const;
 
     QStringList arguments_;

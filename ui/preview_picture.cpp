@@ -1,15 +1,23 @@
 #include "preview_picture.h"
 
+#include "core/error.h"
+#include "error_box.h"
+#include "preview_loader.h"
+
 #include <QPainter>
+#include <QTimer>
 
 PreviewPicture::PreviewPicture(QWidget* parent)
     : QWidget(parent)
 {
 }
 
-void PreviewPicture::SetPicture(QImage picture)
+PreviewPicture::~PreviewPicture() = default;
+
+void PreviewPicture::LoadFromFile(const QString& path)
 {
-    picture_ = std::move(picture);
+    picture_ = LoadPreviewPicture(path);
+    damaged_ = false;
     update();
 }
 
@@ -44,9 +52,21 @@ QRect PreviewPicture::DrawnRect(QSize pictureSize, QSize area)
 
 void PreviewPicture::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    if (!picture_ || damaged_)
         return;
+    const QRect drawn = DrawnRect(picture_->Size(), size());
+    if (drawn.isEmpty())
+        return;
+    QImage pixels;
+    try {
+        pixels = picture_->Render(drawn.size());
+    } catch (const core::Error& error) {
+        // Damaged data shows up only now; report it once the painting is over.
+        damaged_ = true;
+        QTimer::singleShot(0, this, [message = QString::fromUtf8(error.what())] { ShowErrorBox(message); });
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(DrawnRect(picture_.size(), size()), picture_);
+    painter.drawImage(drawn, pixels);
 }

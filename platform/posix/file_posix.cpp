@@ -34,6 +34,12 @@ FilePtr OpenForReading(const std::string& path, int& error)
 {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     error = file ? 0 : errno;
+    // A folder opens here but holds no file data to read.
+    struct stat info {};
+    if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        file.reset();
+        error = EISDIR;
+    }
     return file;
 }
 

@@ -1,19 +1,64 @@
 #include "wallpaper_service.h"
 
+#include "system.h"
+#include "wallpaper/backend.h"
+#include "wallpaper/desktop_service.h"
+#include "wallpaper/detect.h"
+#include "xdg.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
 namespace platform {
 
 namespace {
 
-class NullWallpaperService final : public WallpaperService {
-public:
-    void SetDeskWallpaper(const std::string&) override {}
-};
+using namespace posix;
+
+std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family)
+{
+    switch (family) {
+    case DesktopFamily::Gnome:
+        return MakeGnomeBackend();
+    case DesktopFamily::Cinnamon:
+        return MakeCinnamonBackend();
+    case DesktopFamily::Mate:
+        return MakeMateBackend();
+    case DesktopFamily::Xfce:
+        return MakeXfceBackend();
+    case DesktopFamily::Plasma:
+        return MakePlasmaBackend();
+    case DesktopFamily::Lxqt:
+        return MakeLxqtBackend();
+    case DesktopFamily::Lxde:
+        return MakeLxdeBackend();
+    case DesktopFamily::Sway:
+        return MakeSwayBackend();
+    case DesktopFamily::Wayland: {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        return MakeSwaybgBackend(runtime && *runtime == '/' ? std::string(runtime) + "/morvelant" : std::string());
+    }
+    case DesktopFamily::X11:
+        return MakeX11Backend();
+    case DesktopFamily::None:
+        break;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 std::unique_ptr<WallpaperService> CreateWallpaperService()
 {
-    return std::make_unique<NullWallpaperService>();
+    const DetectedDesktop desktop = DetectDesktop([](const char* name) { return std::getenv(name); });
+    auto backend = BackendFor(desktop.family);
+    if (!backend)
+        return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
+    // The links live beside the converted bitmap, in the program's own folder.
+    const std::string linkFolder = std::filesystem::path(ConvertedBitmapPath()).parent_path().string();
+    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), ReadLayoutFromRegistry,
+                                                     linkFolder, std::cerr);
 }
 
 } // namespace platform

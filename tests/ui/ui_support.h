@@ -12,6 +12,17 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
+
+// Qt strings print as text in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join("\", \"").toStdString() << '}';
+}
 
 namespace testing_support {
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// Converts the JPEG picture at `picture` to a BMP file at `bitmap` in the
+// pixel format of a display of `displayDepth` bits per pixel (see BmpLayout).
+// Rows are decoded one block at a time and written straight to their place in
+// the file, so memory follows the picture's width, not its area. The bitmap is
+// written beside its final place and put there only when complete: on any
+// error the previous file stays as it was.
+//
+// Errors: "Cannot open file "%s". %s" (the picture), "JPEG error #%d",
+// "Out of system resources" (a bitmap too big for the format), "Cannot create
+// file "%s". %s" (the bitmap) and "Stream write error".
+void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, int displayDepth);
+
+} // namespace core

@@ -1,0 +1,136 @@
+#include "autostart_folder_key.h"
+
+#include "desktop_entry.h"
+#include "platform/file.h"
+#include "platform/posix/process.h"
+#include "xdg.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+namespace platform::posix {
+
+namespace {
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The Exec value of the file's [Desktop Entry] group.
+std::optional<std::string> ExecOf(const std::string& text)
+{
+    std::istringstream lines(text);
+    bool inEntry = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[')
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && line.compare(0, 5, "Exec=") == 0)
+            return line.substr(5);
+    }
+    return std::nullopt;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+bool AutostartFolderKey::SetString(const std::string& name, const std::string& data)
+{
+    const auto path = EntryPath(name);
+    const auto command = SplitRunCommand(data);
+    const auto exec = command ? ExecValue(*command) : std::nullopt;
+    if (!path || !exec || !MakeFolders(folder_))
+        return false;
+    const std::string entry = "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=" + EscapeEntryString(name) + "\n"
+                              "Exec=" + *exec + "\n"
+                              "Terminal=false\n";
+    return WriteFileAtomically(*path, entry) == 0;
+}
+
+std::optional<std::string> AutostartFolderKey::GetString(const std::string& name) const
+{
+    const auto path = EntryPath(name);
+    if (!path)
+        return std::nullopt;
+    int error = 0;
+    const FilePtr file = OpenForReading(*path, error);
+    if (!file)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        text.append(buffer, got);
+    const auto exec = ExecOf(text);
+    const auto arguments = exec ? ParseExecValue(*exec) : std::nullopt;
+    if (!arguments)
+        return std::nullopt;
+    return JoinRunCommand(*arguments);
+}
+
+bool AutostartFolderKey::DeleteValue(const std::string& name)
+{
+    const auto path = EntryPath(name);
+    return path && unlink(path->c_str()) == 0;
+}
+
+bool AutostartFolderKey::Flush()
+{
+    // Entries are written whole and synced; what remains is the folder's
+    // record of their names.
+    const UniqueFd folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder && fsync(folder.get()) == 0;
+}
+
+std::optional<std::string> AutostartFolderKey::EntryPath(const std::string& name) const
+{
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return folder_ + "/" + name + ".desktop";
+}
+
+bool IsRunKey(RegistryRoot root, std::string_view subKey)
+{
+    while (!subKey.empty() && subKey.back() == '\\')
+        subKey.remove_suffix(1);
+    return root == RegistryRoot::LocalMachine && Lower(subKey) == "software\\microsoft\\windows\\currentversion\\run";
+}
+
+std::string AutostartFolder()
+{
+    return XdgConfigHome() + "/autostart";
+}
+
+std::unique_ptr<RegistryKey> CreateAutostartFolderKey()
+{
+    const std::string folder = AutostartFolder();
+    if (!MakeFolders(folder))
+        return nullptr;
+    return std::make_unique<AutostartFolderKey>(folder);
+}
+
+std::unique_ptr<RegistryKey> OpenAutostartFolderKey()
+{
+    const std::string folder = AutostartFolder();
+    if (!IsFolder(folder))
+        return nullptr;
+    return std::make_unique<AutostartFolderKey>(folder);
+}
+
+} // namespace platform::posix

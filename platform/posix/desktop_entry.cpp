@@ -1,0 +1,218 @@
+#include "desktop_entry.h"
+
+namespace platform::posix {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool NeedsQuotes(std::string_view argument)
+{
+    if (argument.empty())
+        return true;
+    for (const char c : argument) {
+        if (IsControl(c) || std::string_view(" \"'\\><~|&;$*?#()`").find(c) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string DoublePercent(std::string_view text)
+{
+    std::string doubled;
+    for (const char c : text) {
+        doubled += c;
+        if (c == '%')
+            doubled += '%';
+    }
+    return doubled;
+}
+
+std::string QuotedArgument(std::string_view argument)
+{
+    if (!NeedsQuotes(argument))
+        return std::string(argument);
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> SplitRunCommand(std::string_view commandLine)
+{
+    std::vector<std::string> arguments;
+    std::string_view rest;
+    if (!commandLine.empty() && commandLine.front() == '"') {
+        std::size_t close = std::string_view::npos;
+        for (std::size_t i = 1; i < commandLine.size(); ++i) {
+            if (commandLine[i] == '"' && (i + 1 == commandLine.size() || IsBlank(commandLine[i + 1])))
+                close = i;
+        }
+        if (close == std::string_view::npos || close == 1)
+            return std::nullopt;
+        arguments.emplace_back(commandLine.substr(1, close - 1));
+        rest = commandLine.substr(close + 1);
+    } else {
+        std::size_t end = 0;
+        while (end < commandLine.size() && !IsBlank(commandLine[end]))
+            ++end;
+        if (end == 0)
+            return std::nullopt;
+        arguments.emplace_back(commandLine.substr(0, end));
+        rest = commandLine.substr(end);
+    }
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && IsBlank(rest[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < rest.size() && !IsBlank(rest[i]))
+            ++i;
+        if (i > start)
+            arguments.emplace_back(rest.substr(start, i - start));
+    }
+    return arguments;
+}
+
+std::string JoinRunCommand(const std::vector<std::string>& arguments)
+{
+    std::string commandLine;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i == 0)
+            commandLine += "\"" + arguments[i] + "\"";
+        else
+            commandLine += " " + arguments[i];
+    }
+    return commandLine;
+}
+
+std::optional<std::string> ExecValue(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().empty()
+        || arguments.front().find('=') != std::string::npos)
+        return std::nullopt;
+    std::string line;
+    if (arguments.front().find('%') != std::string::npos)
+        line = "env ";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        for (const char c : arguments[i]) {
+            if (IsControl(c) && c != '\n' && c != '\t' && c != '\r')
+                return std::nullopt;
+        }
+        if (i > 0)
+            line += ' ';
+        line += DoublePercent(QuotedArgument(arguments[i]));
+    }
+    return EscapeEntryString(line);
+}
+
+std::optional<std::vector<std::string>> ParseExecValue(std::string_view value)
+{
+    const auto unescaped = UnescapeEntryString(value);
+    if (!unescaped)
+        return std::nullopt;
+    const std::string_view line = *unescaped;
+    std::vector<std::string> arguments;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string argument;
+        bool quoted = false;
+        for (; i < line.size() && (quoted || line[i] != ' '); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (quoted && c == '\\') {
+                if (i + 1 == line.size() || std::string_view("\"`$\\").find(line[i + 1]) == std::string_view::npos)
+                    return std::nullopt;
+                argument += line[++i];
+            } else if (c == '%') {
+                // Field codes are never written here; only a doubled % is.
+                if (i + 1 == line.size() || line[i + 1] != '%')
+                    return std::nullopt;
+                argument += '%';
+                ++i;
+            } else {
+                argument += c;
+            }
+        }
+        if (quoted)
+            return std::nullopt;
+        arguments.push_back(std::move(argument));
+    }
+    if (arguments.size() >= 2 && arguments[0] == "env" && arguments[1].find('%') != std::string::npos)
+        arguments.erase(arguments.begin());
+    if (arguments.empty())
+        return std::nullopt;
+    return arguments;
+}
+
+std::string EscapeEntryString(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> UnescapeEntryString(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            plain += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i]) {
+        case '\\':
+            plain += '\\';
+            break;
+        case 'n':
+            plain += '\n';
+            break;
+        case 't':
+            plain += '\t';
+            break;
+        case 'r':
+            plain += '\r';
+            break;
+        case 's':
+            plain += ' ';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return plain;
+}
+
+} // namespace platform::posix

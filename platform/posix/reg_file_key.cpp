@@ -1,0 +1,100 @@
+#include "reg_file_key.h"
+
+#include "file.h"
+#include "reg_file.h"
+#include "xdg.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace platform::posix {
+
+namespace {
+
+// The file's current contents; a missing file is an empty registry. Nothing
+// when the file exists but cannot be read, so that it is never overwritten.
+std::optional<RegFile> Load(const std::string& path)
+{
+    int error = 0;
+    const FilePtr file = OpenForReading(path, error);
+    if (!file) {
+        if (error == ENOENT || error == ENOTDIR)
+            return RegFile::Parse({});
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return RegFile::Parse(text);
+}
+
+bool Store(const std::string& path, const RegFile& registry)
+{
+    MakeFolders(path.substr(0, path.rfind('/')));
+    return WriteFileAtomically(path, registry.Serialize()) == 0;
+}
+
+class RegFileKey final : public RegistryKey {
+public:
+    RegFileKey(std::string file, std::string key) : file_(std::move(file)), key_(std::move(key)) {}
+
+    bool SetString(const std::string& name, const std::string& data) override
+    {
+        auto registry = Load(file_);
+        return registry && registry->SetString(key_, name, data) && Store(file_, *registry);
+    }
+
+    std::optional<std::string> GetString(const std::string& name) const override
+    {
+        const auto registry = Load(file_);
+        return registry ? registry->GetString(key_, name) : std::nullopt;
+    }
+
+    bool DeleteValue(const std::string& name) override
+    {
+        auto registry = Load(file_);
+        return registry && registry->DeleteValue(key_, name) && Store(file_, *registry);
+    }
+
+    bool Flush() override { return true; }
+
+private:
+    std::string file_;
+    std::string key_;
+};
+
+} // namespace
+
+std::string RegistryFilePath()
+{
+    return XdgConfigHome() + "/morvelant/registry.reg";
+}
+
+std::unique_ptr<RegistryKey> CreateRegFileKey(std::string file, std::string key)
+{
+    auto registry = Load(file);
+    if (!registry)
+        return nullptr;
+    if (!registry->HasKey(key)) {
+        registry->AddKey(key);
+        if (!Store(file, *registry))
+            return nullptr;
+    }
+    return std::make_unique<RegFileKey>(std::move(file), std::move(key));
+}
+
+std::unique_ptr<RegistryKey> OpenRegFileKey(std::string file, std::string key)
+{
+    const auto registry = Load(file);
+    if (!registry || !registry->HasKey(key))
+        return nullptr;
+    return std::make_unique<RegFileKey>(std::move(file), std::move(key));
+}
+
+} // namespace platform::posix

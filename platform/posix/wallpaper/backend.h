@@ -1,0 +1,43 @@
+#pragma once
+
+#include "layout.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::posix {
+
+struct ApplyResult {
+    bool shown = false;
+    // What failed, when the picture was not shown.
+    std::string failure;
+    // Something the user should know although the picture is shown, such as
+    // a layout the desktop lacks.
+    std::string note;
+
+    static ApplyResult Shown(std::string note = {}) { return {true, {}, std::move(note)}; }
+    static ApplyResult Failed(std::string failure) { return {false, std::move(failure), {}}; }
+};
+
+// How one family of desktops is told to show a picture. The path is absolute
+// and names a readable file; the back end hands it over unchanged.
+class DesktopBackend {
+public:
+    virtual ~DesktopBackend() = default;
+    virtual ApplyResult Apply(const std::string& path, WallpaperLayout layout) = 0;
+};
+
+std::unique_ptr<DesktopBackend> MakeGnomeBackend();
+std::unique_ptr<DesktopBackend> MakeCinnamonBackend();
+std::unique_ptr<DesktopBackend> MakeMateBackend();
+std::unique_ptr<DesktopBackend> MakeXfceBackend();
+std::unique_ptr<DesktopBackend> MakePlasmaBackend();
+std::unique_ptr<DesktopBackend> MakeLxqtBackend();
+std::unique_ptr<DesktopBackend> MakeLxdeBackend();
+std::unique_ptr<DesktopBackend> MakeSwayBackend();
+// For Wayland compositors with the layer-shell protocol: a swaybg of our own.
+// Its process id is kept in `stateFolder`, so that the next change ends it.
+std::unique_ptr<DesktopBackend> MakeSwaybgBackend(std::string stateFolder);
+std::unique_ptr<DesktopBackend> MakeX11Backend();
+
+} // namespace platform::posix

@@ -1,0 +1,88 @@
+#include "desktop_service.h"
+
+#include "platform/system.h"
+#include "platform/posix/process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+
+namespace platform::posix {
+
+namespace {
+
+// A message stays on one line whatever the path holds.
+std::string OneLine(std::string text)
+{
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return text;
+}
+
+// 0 when the path names a regular file this user can read, else why not.
+int ReadableFileError(const std::string& path)
+{
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd)
+        return errno;
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0)
+        return errno;
+    return S_ISREG(info.st_mode) ? 0 : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+}
+
+} // namespace
+
+DesktopWallpaperService::DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
+                                                 std::function<WallpaperLayout()> layout, std::string linkFolder,
+                                                 std::ostream& messages)
+    : desktopName_(std::move(desktopName)), backend_(std::move(backend)), layout_(std::move(layout)),
+      links_(std::move(linkFolder)), messages_(messages)
+{
+}
+
+void DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
+{
+    if (path.empty()) {
+        Tell("wallpaper not changed on " + desktopName_ + ": no picture was given");
+        return;
+    }
+    std::error_code ignored;
+    const std::string absolute = path.front() == '/' ? path : std::filesystem::absolute(path, ignored).string();
+    if (const int error = ReadableFileError(absolute)) {
+        Tell("wallpaper not changed on " + desktopName_ + ": cannot read \"" + absolute + "\": "
+             + SystemErrorMessage(error));
+        return;
+    }
+
+    const WallpaperLayout layout = layout_();
+    const std::string shown = links_.Link(absolute);
+    const ApplyResult result = backend_->Apply(shown, layout);
+    if (!result.note.empty())
+        Tell(desktopName_ + ": " + result.note);
+    if (result.shown) {
+        links_.Keep(shown);
+    } else {
+        links_.Discard(shown);
+        Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
+    }
+}
+
+void DesktopWallpaperService::Tell(const std::string& text) const
+{
+    messages_ << "morvelant: " << OneLine(text) << std::endl;
+}
+
+void UnrecognisedDesktopService::SetDeskWallpaper(const std::string&)
+{
+    const std::string what = currentDesktop_.empty() ? std::string("no desktop session was recognised")
+                                                     : "the desktop \"" + currentDesktop_ + "\" is not supported";
+    messages_ << "morvelant: wallpaper not changed: " << OneLine(what) << std::endl;
+}
+
+} // namespace platform::posix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "backend.h"
+#include "shown_links.h"
+#include "platform/wallpaper_service.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace platform::posix {
+
+// The wallpaper service of a recognised desktop: checks that the picture can
+// be read, hands the desktop's back end a fresh link to it with the layout of
+// the moment, and tells on standard error, in one line, when the desktop
+// could not take it. Nothing is ever raised.
+class DesktopWallpaperService final : public WallpaperService {
+public:
+    DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
+                            std::function<WallpaperLayout()> layout, std::string linkFolder,
+                            std::ostream& messages);
+
+    void SetDeskWallpaper(const std::string& path) override;
+
+private:
+    void Tell(const std::string& text) const;
+
+    std::string desktopName_;
+    std::unique_ptr<DesktopBackend> backend_;
+    std::function<WallpaperLayout()> layout_;
+    ShownLinks links_;
+    std::ostream& messages_;
+};
+
+// The service when no desktop is recognised: it says so and changes nothing.
+class UnrecognisedDesktopService final : public WallpaperService {
+public:
+    UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
+        : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
+
+    void SetDeskWallpaper(const std::string& path) override;
+
+private:
+    std::string currentDesktop_;
+    std::ostream& messages_;
+};
+
+} // namespace platform::posix

@@ -1,0 +1,52 @@
+// LXQt and LXDE draw the desktop with their file managers, which take the
+// wallpaper on the command line and pass it to the running desktop instance.
+#include "backend.h"
+#include "platform/posix/process.h"
+
+namespace platform::posix {
+
+namespace {
+
+class PcmanfmBackend final : public DesktopBackend {
+public:
+    explicit PcmanfmBackend(std::string program) : program_(std::move(program)) {}
+
+    ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
+    {
+        const ProcessResult result
+            = RunProcess({program_, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + Mode(layout)});
+        if (!result.Succeeded())
+            return ApplyResult::Failed(result.Describe(program_));
+        return ApplyResult::Shown();
+    }
+
+private:
+    static const char* Mode(WallpaperLayout layout)
+    {
+        switch (layout) {
+        case WallpaperLayout::Stretched:
+            return "stretch";
+        case WallpaperLayout::Tiled:
+            return "tile";
+        case WallpaperLayout::Centred:
+            break;
+        }
+        return "center";
+    }
+
+    std::string program_;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> MakeLxqtBackend()
+{
+    return std::make_unique<PcmanfmBackend>("pcmanfm-qt");
+}
+
+std::unique_ptr<DesktopBackend> MakeLxdeBackend()
+{
+    return std::make_unique<PcmanfmBackend>("pcmanfm");
+}
+
+} // namespace platform::posix

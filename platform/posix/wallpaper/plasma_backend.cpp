@@ -1,0 +1,77 @@
+// KDE Plasma takes the wallpaper from a desktop script run by plasmashell,
+// sent over D-Bus with dbus-send. The path travels inside the script's text
+// as a percent-encoded URI in a string literal, so it stays data.
+#include "backend.h"
+#include "literals.h"
+#include "plasma.h"
+#include "platform/posix/process.h"
+
+#include <sstream>
+
+namespace platform::posix {
+
+std::string PlasmaWallpaperScript(const std::string& imageUri, int fillMode)
+{
+    std::ostringstream script;
+    script << "var image = " << JsStringLiteral(imageUri) << ";\n"
+           << "var mode = " << fillMode << ";\n"
+           << "var version = applicationVersion.split('.').map(Number);\n"
+           << "if (mode == " << kPlasmaTile << " && (version[0] > 6 || (version[0] == 6 && version[1] >= 6)))\n"
+           << "    mode = " << kPlasmaPad << ";\n"
+           << "var all = desktops();\n"
+           << "for (var i = 0; i < all.length; ++i) {\n"
+           << "    var d = all[i];\n"
+           << "    d.wallpaperPlugin = 'org.kde.image';\n"
+           << "    d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];\n"
+           << "    d.writeConfig('Image', image);\n"
+           << "    d.writeConfig('FillMode', mode);\n"
+           << "}\n"
+           << "print(mode + ' ' + applicationVersion);\n";
+    return script.str();
+}
+
+namespace {
+
+class PlasmaBackend final : public DesktopBackend {
+public:
+    ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
+    {
+        const int wanted = FillMode(layout);
+        const ProcessResult result = RunProcess(
+            {"dbus-send", "--session", "--print-reply=literal", "--reply-timeout=8000",
+             "--dest=org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
+             "string:" + PlasmaWallpaperScript(FileUri(path), wanted)});
+        if (!result.Succeeded())
+            return ApplyResult::Failed(result.Describe("dbus-send"));
+
+        int used = wanted;
+        std::string version;
+        std::istringstream(result.output) >> used >> version;
+        if (used != wanted)
+            return ApplyResult::Shown("Plasma " + version + " has no tiled layout; the picture is centred instead");
+        return ApplyResult::Shown();
+    }
+
+private:
+    static int FillMode(WallpaperLayout layout)
+    {
+        switch (layout) {
+        case WallpaperLayout::Stretched:
+            return kPlasmaStretch;
+        case WallpaperLayout::Tiled:
+            return kPlasmaTile;
+        case WallpaperLayout::Centred:
+            break;
+        }
+        return kPlasmaPad;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> MakePlasmaBackend()
+{
+    return std::make_unique<PlasmaBackend>();
+}
+
+} // namespace platform::posix

@@ -1,0 +1,55 @@
+// sway sets the wallpaper through its own command, sent with swaymsg; sway
+// then runs swaybg itself. sway answers success even for a file it cannot
+// open, which is why the service checks the picture is readable first.
+#include "backend.h"
+#include "literals.h"
+#include "platform/posix/process.h"
+#include "sway.h"
+
+namespace platform::posix {
+
+const char* SwaybgMode(WallpaperLayout layout)
+{
+    switch (layout) {
+    case WallpaperLayout::Stretched:
+        return "stretch";
+    case WallpaperLayout::Tiled:
+        return "tile";
+    case WallpaperLayout::Centred:
+        break;
+    }
+    return "center";
+}
+
+std::optional<std::string> SwayBackgroundCommand(const std::string& path, WallpaperLayout layout)
+{
+    const auto quoted = SwayQuotedPath(path);
+    if (!quoted)
+        return std::nullopt;
+    return "output * bg " + *quoted + " " + SwaybgMode(layout);
+}
+
+namespace {
+
+class SwayBackend final : public DesktopBackend {
+public:
+    ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
+    {
+        const auto command = SwayBackgroundCommand(path, layout);
+        if (!command)
+            return ApplyResult::Failed("the picture's path holds control characters, which sway's commands cannot carry");
+        const ProcessResult result = RunProcess({"swaymsg", "--", *command});
+        if (!result.Succeeded())
+            return ApplyResult::Failed(result.Describe("swaymsg"));
+        return ApplyResult::Shown();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> MakeSwayBackend()
+{
+    return std::make_unique<SwayBackend>();
+}
+
+} // namespace platform::posix

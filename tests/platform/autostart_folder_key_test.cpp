@@ -1,0 +1,225 @@
+// The autostart folder standing for the Run key, checked against the tools
+// that read it: desktop-file-validate, GLib's launcher (which gnome-session
+// and others use) and systemd's autostart generator.
+#include "platform/posix/autostart_folder_key.h"
+#include "platform/posix/process.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace platform::posix;
+using testing_support::ReadFile;
+using testing_support::Sandbox;
+using testing_support::ScopedEnv;
+
+namespace {
+
+const char kGenerator[] = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator";
+
+std::string Quoted(const std::string& program) { return "\"" + program + "\" /zmien"; }
+
+// A program that records the arguments it was started with, NUL-separated,
+// to the file named by $RECORD.
+std::string WriteRecorder(const Sandbox& sandbox, const std::string& relativePath)
+{
+    const std::string path = sandbox.Write(relativePath,
+        "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"$RECORD.part\" && mv \"$RECORD.part\" \"$RECORD\"\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+std::vector<std::string> WaitForRecord(const std::string& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+        poll(nullptr, 0, 20);
+    std::vector<std::string> arguments;
+    const std::string text = ReadFile(path);
+    for (std::size_t start = 0; start < text.size();) {
+        const auto end = text.find('\0', start);
+        arguments.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+struct ProgramCase {
+    const char* name;
+    const char* relativePath;
+    // systemd 252's generator undoes one escaping layer more than the format
+    // and GLib do, so it reads a backslash in the program's path as a C
+    // escape; no line serves both. The entry follows the format.
+    bool systemdReadsIt = true;
+};
+
+class AutostartProgram : public testing::TestWithParam<ProgramCase> {
+protected:
+    Sandbox sandbox;
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", sandbox / "runtime"};
+    std::string folder = sandbox / "config/autostart";
+    std::string program = WriteRecorder(sandbox, GetParam().relativePath);
+    std::string entry = folder + "/Morvelant.desktop";
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(sandbox / "runtime");
+        ASSERT_TRUE(AutostartFolderKey(folder).SetString("Morvelant", Quoted(program)));
+    }
+};
+
+TEST_P(AutostartProgram, EntryPassesDesktopFileValidate)
+{
+    const ProcessResult result = RunProcess({"desktop-file-validate", entry});
+    EXPECT_TRUE(result.Succeeded()) << result.output << result.errors << ReadFile(entry);
+    EXPECT_EQ(result.output, "");
+}
+
+TEST_P(AutostartProgram, GlibLaunchesTheProgramWithTheSwitch)
+{
+    ScopedEnv record("RECORD", sandbox / "record");
+    const ProcessResult result = RunProcess({"gio", "launch", entry});
+    ASSERT_TRUE(result.Succeeded()) << result.errors << ReadFile(entry);
+    EXPECT_EQ(WaitForRecord(sandbox / "record"), (std::vector<std::string>{program, "/zmien"}));
+}
+
+TEST_P(AutostartProgram, SystemdGeneratorTakesTheEntry)
+{
+    if (!std::filesystem::exists(kGenerator))
+        GTEST_SKIP() << "systemd's autostart generator is not installed";
+    if (!GetParam().systemdReadsIt)
+        GTEST_SKIP() << "systemd's generator misreads backslashes in the program's path";
+    ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
+    ScopedEnv dirs("XDG_CONFIG_DIRS", sandbox / "no-system-config");
+    const std::string out = sandbox / "units";
+    std::filesystem::create_directories(out);
+    const ProcessResult result = RunProcess({kGenerator, out, out, out});
+    ASSERT_TRUE(result.Succeeded()) << result.errors;
+    // The generator drops, with only a log line, an entry it cannot parse.
+    EXPECT_TRUE(std::filesystem::exists(out + "/app-Morvelant@autostart.service")) << ReadFile(entry);
+}
+
+TEST_P(AutostartProgram, ReadsBackAsTheSameCommandLine)
+{
+    EXPECT_EQ(AutostartFolderKey(folder).GetString("Morvelant"), Quoted(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
+    ProgramCase{"Plain", "bin/morvelant"},
+    ProgramCase{"Spaces", "My Apps/run it"},
+    ProgramCase{"QuotesDollarPercent", "My \"Best\" $apps 100%/run it"},
+    ProgramCase{"Backtick", "a`b/run"},
+    ProgramCase{"Backslash", "a\\b/run", false},
+    ProgramCase{"SingleQuoteHashGlob", "it's #1 [*]/run"},
+    ProgramCase{"Utf8", "zażółć gęślą/run"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AutostartFolderKey, WritesAnApplicationEntryNamedAfterTheValue)
+{
+    Sandbox sandbox;
+    AutostartFolderKey key(sandbox / "autostart");
+    ASSERT_TRUE(key.SetString("Morvelant", "\"/opt/morvelant/morvelant\" /zmien"));
+    EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop"),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Morvelant\n"
+              "Exec=/opt/morvelant/morvelant /zmien\n"
+              "Terminal=false\n");
+}
+
+TEST(AutostartFolderKey, SavingAgainReplacesTheEntry)
+{
+    Sandbox sandbox;
+    sandbox.Write("autostart/Morvelant.desktop", "[Desktop Entry]\nExec=/old/place /zmien\nX-Other=1\n");
+    AutostartFolderKey key(sandbox / "autostart");
+    ASSERT_TRUE(key.SetString("Morvelant", "\"/new/place\" /zmien"));
+    EXPECT_EQ(key.GetString("Morvelant"), "\"/new/place\" /zmien");
+    EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop").find("X-Other"), std::string::npos);
+    EXPECT_TRUE(key.Flush());
+}
+
+TEST(AutostartFolderKey, DeletingTheValueDeletesTheFile)
+{
+    Sandbox sandbox;
+    const std::string other = sandbox.Write("autostart/other.desktop", "[Desktop Entry]\n");
+    AutostartFolderKey key(sandbox / "autostart");
+    ASSERT_TRUE(key.SetString("Morvelant", "\"/p\" /zmien"));
+    EXPECT_TRUE(key.DeleteValue("Morvelant"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "autostart/Morvelant.desktop"));
+    EXPECT_FALSE(key.GetString("Morvelant"));
+    EXPECT_FALSE(key.DeleteValue("Morvelant"));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST(AutostartFolderKey, RefusedCommandLineLeavesTheEntryAsItWas)
+{
+    Sandbox sandbox;
+    AutostartFolderKey key(sandbox / "autostart");
+    ASSERT_TRUE(key.SetString("Morvelant", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.SetString("Morvelant", "\"/opt/a=b/morvelant\" /zmien"));
+    EXPECT_FALSE(key.SetString("Morvelant", "\"/unclosed /zmien"));
+    EXPECT_EQ(key.GetString("Morvelant"), "\"/p\" /zmien");
+}
+
+TEST(AutostartFolderKey, ValueNamesThatAreNoFileNamesAreRefused)
+{
+    Sandbox sandbox;
+    AutostartFolderKey key(sandbox / "autostart");
+    EXPECT_FALSE(key.SetString("../escape", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.SetString("", "\"/p\" /zmien"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "escape.desktop"));
+}
+
+TEST(AutostartFolderKey, FolderThatCannotBeMadeRefusesTheWrite)
+{
+    // A file where the folder should be stops root as well as anyone.
+    Sandbox sandbox;
+    sandbox.Write("config/autostart", "not a folder");
+    AutostartFolderKey key(sandbox / "config/autostart");
+    EXPECT_FALSE(key.SetString("Morvelant", "\"/p\" /zmien"));
+    ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
+    EXPECT_FALSE(CreateAutostartFolderKey());
+    EXPECT_FALSE(OpenAutostartFolderKey());
+}
+
+TEST(AutostartFolderKey, OpenNeedsTheFolderAndCreateMakesIt)
+{
+    Sandbox sandbox;
+    ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
+    EXPECT_FALSE(OpenAutostartFolderKey());
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "config/autostart"));
+    EXPECT_TRUE(CreateAutostartFolderKey());
+    EXPECT_TRUE(std::filesystem::is_directory(sandbox / "config/autostart"));
+    EXPECT_TRUE(OpenAutostartFolderKey());
+}
+
+struct RunKeyCase {
+    const char* name;
+    platform::RegistryRoot root;
+    const char* subKey;
+    bool expected;
+};
+
+class RunKeyName : public testing::TestWithParam<RunKeyCase> {};
+
+TEST_P(RunKeyName, IsRecognised)
+{
+    EXPECT_EQ(IsRunKey(GetParam().root, GetParam().subKey), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutostartFolder, RunKeyName, testing::Values(
+    RunKeyCase{"Exact", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
+    RunKeyCase{"OtherCase", platform::RegistryRoot::LocalMachine, "SOFTWARE\\microsoft\\windows\\currentversion\\run", true},
+    RunKeyCase{"TrailingBackslash", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", true},
+    RunKeyCase{"CurrentUser", platform::RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", false},
+    RunKeyCase{"RunOnce", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", false},
+    RunKeyCase{"Desktop", platform::RegistryRoot::LocalMachine, "Control Panel\\Desktop", false}
+), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

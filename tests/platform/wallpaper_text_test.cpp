@@ -1,0 +1,192 @@
+// How paths are written into the text that desktops' tools parse: each
+// literal is read back by the real parser (Qt's JavaScript engine, which
+// Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
+// GLib's GVariant text parser through gsettings in the GNOME tests).
+#include "platform/posix/wallpaper/literals.h"
+#include "platform/posix/wallpaper/sway.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QString>
+
+#include <wordexp.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace platform::posix;
+
+namespace {
+
+// QJSEngine wants an application object to exist.
+class QtApplication : public testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "platform_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> application_;
+};
+
+[[maybe_unused]] testing::Environment* const kQtApplication = testing::AddGlobalTestEnvironment(new QtApplication);
+
+struct PathCase {
+    const char* name;
+    std::string path;
+};
+
+const PathCase kAwkwardPaths[] = {
+    {"Plain", "/home/ania/Obrazy/las.bmp"},
+    {"Spaces", "/home/ania/My Pictures/a  b.bmp"},
+    {"DoubleQuotes", "/tmp/My \"Best\" pics/a.bmp"},
+    {"SingleQuote", "/tmp/it's/a.bmp"},
+    {"Backslashes", "/tmp/a\\b\\\\c/\\\"x.bmp"},
+    {"Dollar", "/tmp/$HOME/${PATH}/$(id)/a.bmp"},
+    {"Backtick", "/tmp/`id`/a.bmp"},
+    {"Percent", "/tmp/100%/%41%%.bmp"},
+    {"HashAndQuery", "/tmp/a#b?c=d&e/x.bmp"},
+    {"Globs", "/tmp/*/?/[ab]/x.bmp"},
+    {"Tilde", "/tmp/~root/ ~/x.bmp"},
+    {"ShellOperators", "/tmp/a;b|c&d<e>f(g)h{i}/x.bmp"},
+    {"CommandSeparators", "/tmp/a, b; output * bg/x.bmp"},
+    {"ScriptBreakout", "/tmp/\"); desktops()[0].remove(); (\"/x.bmp"},
+    {"Utf8", "/home/zażółć/gęślą jaźń/ł.bmp"},
+    {"LineSeparators", "/tmp/a\xE2\x80\xA8" "b\xE2\x80\xA9" "c.bmp"},
+};
+
+std::string PercentDecode(const std::string& text)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            decoded += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+class AwkwardPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(AwkwardPath, FileUriHoldsOnlySafeCharactersAndDecodesToThePath)
+{
+    const std::string uri = FileUri(GetParam().path);
+    ASSERT_EQ(uri.rfind("file:///", 0), 0u);
+    const std::string rest = uri.substr(7);
+    EXPECT_EQ(rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/%"),
+              std::string::npos)
+        << uri;
+    EXPECT_EQ(PercentDecode(rest), GetParam().path);
+}
+
+TEST_P(AwkwardPath, JavaScriptLiteralEvaluatesToTheText)
+{
+    QJSEngine engine;
+    const std::string literal = JsStringLiteral(GetParam().path);
+    const QJSValue value = engine.evaluate(QString::fromStdString(literal));
+    ASSERT_FALSE(value.isError()) << literal;
+    ASSERT_TRUE(value.isString()) << literal;
+    EXPECT_EQ(value.toString().toStdString(), GetParam().path);
+}
+
+TEST_P(AwkwardPath, JavaScriptLiteralCannotEndItsStatement)
+{
+    // Inside a larger script the literal is one expression: anything that
+    // escaped it would leave the assignment unbalanced or run code.
+    QJSEngine engine;
+    const std::string script = "var hits = 0; function desktops() { ++hits; return [{remove: function() { ++hits; }}]; }"
+                               "var image = " + JsStringLiteral(GetParam().path) + "; [image, hits]";
+    const QJSValue value = engine.evaluate(QString::fromStdString(script));
+    ASSERT_FALSE(value.isError()) << script;
+    EXPECT_EQ(value.property(0).toString().toStdString(), GetParam().path);
+    EXPECT_EQ(value.property(1).toInt(), 0);
+}
+
+TEST_P(AwkwardPath, SwayWordIsExpandedByWordexpToExactlyThePath)
+{
+    const auto quoted = SwayQuotedPath(GetParam().path);
+    ASSERT_TRUE(quoted);
+    ASSERT_GE(quoted->size(), 2u);
+    ASSERT_EQ(quoted->front(), '"');
+    ASSERT_EQ(quoted->back(), '"');
+    // sway keeps a quoted word whole, takes its outer quotes off and gives
+    // the rest to wordexp; commands are refused so that any that slipped
+    // through would fail the test rather than run.
+    const std::string word = quoted->substr(1, quoted->size() - 2);
+    wordexp_t expanded{};
+    ASSERT_EQ(wordexp(word.c_str(), &expanded, WRDE_NOCMD | WRDE_UNDEF), 0) << word;
+    ASSERT_EQ(expanded.we_wordc, 1u) << word;
+    EXPECT_EQ(expanded.we_wordv[0], GetParam().path);
+    wordfree(&expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Literals, AwkwardPath, testing::ValuesIn(kAwkwardPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LiteralCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+class GVariantLiteral : public testing::TestWithParam<LiteralCase> {};
+
+TEST_P(GVariantLiteral, QuotesAndEscapes)
+{
+    EXPECT_EQ(GVariantStringLiteral(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Literals, GVariantLiteral, testing::Values(
+    LiteralCase{"Plain", "file:///a/b.bmp", "'file:///a/b.bmp'"},
+    LiteralCase{"SingleQuote", "it's", "'it\\'s'"},
+    LiteralCase{"Backslash", "a\\b", "'a\\\\b'"},
+    LiteralCase{"DoubleQuoteAsIs", "\"x\"", "'\"x\"'"},
+    LiteralCase{"LineBreak", "a\nb", "'a\\u000ab'"},
+    LiteralCase{"Empty", "", "''"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SwayCommand, NamesEveryOutputThePathAndTheMode)
+{
+    EXPECT_EQ(SwayBackgroundCommand("/a b/c.bmp", WallpaperLayout::Centred), "output * bg \"/a\\ b/c.bmp\" center");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Stretched), "output * bg \"/c.bmp\" stretch");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Tiled), "output * bg \"/c.bmp\" tile");
+}
+
+TEST(SwayCommand, RefusesPathsWithControlCharacters)
+{
+    EXPECT_FALSE(SwayBackgroundCommand("/a\nb.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred));
+}
+
+struct StyleCase {
+    const char* name;
+    std::optional<std::string> tile;
+    std::optional<std::string> style;
+    WallpaperLayout expected;
+};
+
+class StyleValues : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(StyleValues, GiveTheLayout)
+{
+    EXPECT_EQ(LayoutFromStyleValues(GetParam().tile, GetParam().style), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, StyleValues, testing::Values(
+    StyleCase{"Centred", "0", "0", WallpaperLayout::Centred},
+    StyleCase{"Stretched", "0", "2", WallpaperLayout::Stretched},
+    StyleCase{"Tiled", "1", "0", WallpaperLayout::Tiled},
+    StyleCase{"TileWins", "1", "2", WallpaperLayout::Tiled},
+    StyleCase{"NothingWritten", std::nullopt, std::nullopt, WallpaperLayout::Centred},
+    StyleCase{"OnlyStyle", std::nullopt, "2", WallpaperLayout::Stretched},
+    StyleCase{"UnknownStyle", "0", "7", WallpaperLayout::Centred}
+), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "session.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+using platform::posix::ChildProcess;
+using platform::posix::Stream;
+
+// The first line a starting server writes, waiting up to ten seconds for it.
+std::string FirstLineOf(const ChildProcess& process, const char* what)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (!process)
+        throw std::runtime_error(std::string(what) + " could not be started");
+    std::string line;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd fd{process.OutputFd(), POLLIN, 0};
+        poll(&fd, 1, 100);
+        char c = 0;
+        const ssize_t got = read(process.OutputFd(), &c, 1);
+        if (got == 0)
+            break;
+        if (got < 0)
+            continue;
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+    throw std::runtime_error(std::string(what) + " did not start");
+}
+
+} // namespace
+
+PrivateBus::PrivateBus()
+    : daemon_(ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, Stream::Capture))
+{
+    address_ = FirstLineOf(daemon_, "dbus-daemon");
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height)
+    : server_(ChildProcess::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24"},
+                                  Stream::Capture))
+{
+    name_ = ":" + FirstLineOf(server_, "Xvfb");
+}
+
+} // namespace testing_support

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/posix/process.h"
+
+#include <string>
+
+namespace testing_support {
+
+// A D-Bus session bus of the test's own, ended with its services when the
+// object goes. Services it starts on demand inherit the environment of the
+// moment it is created (XDG_CONFIG_HOME and so on).
+class PrivateBus {
+public:
+    PrivateBus();
+    const std::string& address() const { return address_; }
+
+private:
+    platform::posix::ChildProcess daemon_;
+    std::string address_;
+};
+
+// An X server on a free display, ended when the object goes. -noreset keeps
+// the root window's properties when the last client leaves.
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height);
+    // ":N", for DISPLAY.
+    const std::string& name() const { return name_; }
+
+private:
+    platform::posix::ChildProcess server_;
+    std::string name_;
+};
+
+} // namespace testing_support

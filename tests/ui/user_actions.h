@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/list_box.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace testing_support {
+
+// What a user does with the mouse and keys, sent as real input events.
+
+inline QPoint RowCentre(ListBox* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    return list->visualItemRect(list->item(row)).center();
+}
+
+inline void ClickRow(ListBox* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, row));
+}
+
+inline void DoubleClickRow(ListBox* list, int row)
+{
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, row));
+}
+
+inline int RowOf(ListBox* list, const QString& text)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().trimmed() == text)
+            return row;
+    }
+    return -1;
+}
+
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+inline void Press(QWidget* widget, Qt::Key key)
+{
+    widget->setFocus();
+    QTest::keyClick(widget, key);
+}
+
+} // namespace testing_support

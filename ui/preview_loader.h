@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+// A picture as the preview holds it. Its size is known once it is loaded; a
+// JPEG picture's pixels are decoded only when it is first drawn.
+class PreviewSource {
+public:
+    virtual ~PreviewSource() = default;
+    virtual QSize Size() const = 0;
+    // The pixels to draw into a rectangle of `drawn` size, decoded once and
+    // kept. Raises core::Error when the picture's data is damaged.
+    virtual QImage Render(QSize drawn) = 0;
+};
+
+// Reads a picture file by the kind its extension names: "bmp", "jpg" and
+// "jpeg", "ico", "wmf" and "emf". Raises core::Error with the loader's message
+// when the kind is unknown, the file cannot be opened or its header is not
+// valid. A zero-length bitmap loads as an empty picture.
+std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path);
+
+// The libjpeg scale denominator (8, 4, 2 or 1) that decodes a picture of
+// `size` smallest while still covering `drawn`.
+int JpegScaleFor(QSize size, QSize drawn);
