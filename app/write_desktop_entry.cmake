@@ -16,5 +16,10 @@ string(REPLACE "$" "\\$" quoted "${quoted}")
 string(REPLACE "\\" "\\\\" quoted "${quoted}")
 string(REPLACE "%" "%%" quoted "${quoted}")
 set(MORVELANT_EXEC "\"${quoted}\"")
+# GLib and systemd look the program up before they undo the doubling, so a
+# path with % is handed to env, which they find unchanged.
+if(program MATCHES "%")
+    set(MORVELANT_EXEC "env ${MORVELANT_EXEC}")
+endif()
 
 configure_file("${MORVELANT_DESKTOP_TEMPLATE}" "${MORVELANT_DESKTOP_ENTRY}" @ONLY)

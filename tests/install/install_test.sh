@@ -22,6 +22,7 @@ fail() {
 cases=(
     "plain|plain|Exec=\"$work/plain/bin/morvelant\""
     'quoting|a b$c "q" `x`|Exec="'"$work"'/a b\\$c \\"q\\" \\`x\\`/bin/morvelant"'
+    "percent|100%|Exec=env \"$work/100%%/bin/morvelant\""
 )
 
 for row in "${cases[@]}"; do
