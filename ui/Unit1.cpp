@@ -13,6 +13,7 @@
 #include "file_list_box.h"
 #include "list_box.h"
 #include "look.h"
+#include "oautorze.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "tool_bar.h"
@@ -273,6 +274,7 @@ void TForm1::ConnectHandlers()
     Bind(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
     Bind(Zamknij, &QPushButton::clicked, this, &TForm1::ZamknijClick);
     Bind(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    Bind(OAutorze, &QPushButton::clicked, this, &TForm1::OAutorzeClick);
 }
 
 core::Desktop TForm1::Desktop() const
@@ -483,4 +485,9 @@ void TForm1::ZamknijClick()
 void TForm1::BitBtn2Click()
 {
     core::RemoveAutostart();
+}
+
+void TForm1::OAutorzeClick()
+{
+    OAutorzeFrm->exec();
 }

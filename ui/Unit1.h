@@ -97,6 +97,7 @@ public:
     void ToolButton3Click();
     void ZamknijClick();
     void BitBtn2Click();
+    void OAutorzeClick();
 
 private:
     void CreateControls();

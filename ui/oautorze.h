@@ -1,13 +1,58 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// The about dialog.
+class BitBtn;
+class LinkLabel;
+class Memo;
+class QLabel;
+class TopLineBevel;
+
+// The two addresses the about dialog shows and opens.
+struct AboutAddresses {
+    QString web;   // opened as it is
+    QString email; // opened as "mailto:" followed by it
+};
+
+// The addresses this build was configured with: the CMake cache values
+// MORVELANT_WEB_ADDRESS and MORVELANT_EMAIL_ADDRESS.
+AboutAddresses ConfiguredAboutAddresses();
+
+// The about dialog: logo, icon, description, dateline and the web and mail
+// links. Created once and hidden; each showing shows the same object again.
 class TOAutorzeFrm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TOAutorzeFrm(QWidget* parent = nullptr);
+    explicit TOAutorzeFrm(QWidget* parent = nullptr, AboutAddresses addresses = ConfiguredAboutAddresses());
+
+    // Controls, in creation order.
+    QLabel* Image1;
+    QLabel* Image2;
+    TopLineBevel* Bevel1;
+    QLabel* Label2;
+    BitBtn* BitBtn1;
+    Memo* Memo1;
+    LinkLabel* Label3;
+    LinkLabel* Label4;
+
+    // Event handlers.
+    void Label3MouseMove();
+    void Label3MouseLeave();
+    void Label4MouseMove();
+    void Label3Click();
+    void Label4MouseLeave();
+    void Label4Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+
+    AboutAddresses addresses_;
 };
 
 // Created once by the program entry, after the main window.
