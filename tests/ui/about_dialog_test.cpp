@@ -73,18 +73,6 @@ void ShowActive(TOAutorzeFrm& dialog)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
-// QTest::mouseDClick on a widget leaves the application believing the left
-// button is still held, which turns later moves into drags; a test that
-// moves the pointer starts by letting go, at a spot where nothing reacts.
-void ReleaseHeldButtons(QWindow* window)
-{
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        if (QGuiApplication::mouseButtons() & button)
-            QTest::mouseRelease(window, button, {}, QPoint(60, 145));
-    }
-    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
-}
-
 struct Look {
     QColor color;
     bool bold;
@@ -282,7 +270,6 @@ TEST_P(AboutDialogHover, MovingStraightOntoTheOtherLinkSwapsTheirLooks)
     QWindow* window = dialog.windowHandle();
     const auto centreOf = [&](const QWidget* label) { return label->geometry().center(); };
 
-    ReleaseHeldButtons(window);
     QTest::mouseMove(window, centreOf(from));
     EXPECT_EQ(LookOf(from), kHover);
     EXPECT_EQ(LookOf(to), kNormal);

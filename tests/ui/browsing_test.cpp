@@ -208,7 +208,7 @@ TEST(Browsing, DoubleClickInEmptyFolderSetsNothing)
 {
     Browsing b;
     DoubleClickRow(b.form->DirectoryList, RowOf(b.form->DirectoryList, "sub"));
-    QTest::mouseDClick(b.form->FileList->viewport(), Qt::LeftButton, {}, {10, 10});
+    DoubleClick(b.form->FileList->viewport(), {10, 10});
     EXPECT_TRUE(b.sandbox.wallpapers->empty());
 }
 

@@ -82,12 +82,6 @@ public:
     TForm1* form = nullptr;
 };
 
-bool LoopEndsWithin(int milliseconds)
-{
-    QTimer::singleShot(milliseconds, [] { QCoreApplication::exit(1); });
-    return QCoreApplication::exec() == 0;
-}
-
 TEST(ListEditing, AddingAppendsEntriesAndMovesTheBrowserOn)
 {
     Editing e;

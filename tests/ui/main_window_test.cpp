@@ -19,6 +19,7 @@
 #include <filesystem>
 
 using testing_support::FormSandbox;
+using testing_support::LoopEndsWithin;
 
 namespace {
 
@@ -242,15 +243,6 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, StartupDirectory, testing::Values(
     DirectoryCase{"FilePath", "pics/a.jpg", false},
     DirectoryCase{"Empty", "", false}
 ), [](const auto& info) { return std::string(info.param.name); });
-
-// Runs the event loop until it ends or the limit passes; true when it ended.
-bool LoopEndsWithin(int milliseconds)
-{
-    bool ended = false;
-    QTimer::singleShot(milliseconds, [] { QCoreApplication::exit(1); });
-    ended = QCoreApplication::exec() == 0;
-    return ended;
-}
 
 struct SwitchCase {
     const char* name;

@@ -156,6 +156,7 @@ TEST(PreviewLoad, DamageFoundWhileDrawingReachesTheErrorBox)
     const std::string path = sandbox.sandbox.Write("pics/damaged.jpg", WithDamagedLaterScan());
     TForm1& form = sandbox.Create();
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.PodgladImg->LoadFromFile(QString::fromStdString(path));
     form.PodgladImg->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sandbox.errorBoxes.texts.isEmpty(); }, 5000));

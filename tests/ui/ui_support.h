@@ -46,6 +46,17 @@ private:
     QTimer timer_;
 };
 
+// Runs the event loop until the program asks to end or the limit passes;
+// true when it ended by itself.
+inline bool LoopEndsWithin(int milliseconds)
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(milliseconds);
+    return QCoreApplication::exec() == 0;
+}
+
 // A main window made in a sandbox: settings file, working directory and XDG
 // folders all inside it.
 class FormSandbox {
@@ -63,6 +74,8 @@ public:
     ~FormSandbox()
     {
         form.reset();
+        // An end the window asked for but no loop took up must not end the next test's loop.
+        QCoreApplication::removePostedEvents(QCoreApplication::instance());
         core::CloseSettings();
         QDir::setCurrent(previousDirectory_);
     }

@@ -20,9 +20,18 @@ inline void ClickRow(ListBox* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, row));
 }
 
+// The whole sequence a real double-click makes: a click, then the second press
+// arriving as a double-click, then its release.
+inline void DoubleClick(QWidget* widget, QPoint position)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+}
+
 inline void DoubleClickRow(ListBox* list, int row)
 {
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(list, row));
+    DoubleClick(list->viewport(), RowCentre(list, row));
 }
 
 inline int RowOf(ListBox* list, const QString& text)
