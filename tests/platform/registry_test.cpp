@@ -53,9 +53,10 @@ TEST_P(RegistryWrite, ChangesOnlyWhatItConcerns)
 INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
     WriteCase{"NewFile", std::nullopt, RegistryRoot::CurrentUser, "Control Panel\\Desktop\\", "TileWallpaper", "0",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"TileWallpaper\"=\"0\"\n\n"},
+    // (The Run key itself is the autostart folder; any other key shows the escaping.)
     WriteCase{"BackslashAndQuoteEscaped", std::nullopt, RegistryRoot::LocalMachine,
-              "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n"
+              "Software\\Morvelant\\Commands", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvelant\\Commands]\n"
               "\"Say \\\"hi\\\"\"=\"\\\"c:\\\\my dir\\\\m.exe\\\" /zmien\"\n\n"},
     WriteCase{"KeyAndNameMatchIgnoringCaseAndTrailingBackslash",
               "REGEDIT4\n\n[hkey_current_user\\CONTROL PANEL\\desktop]\n\"TileWallpaper\"=\"1\"\n\n",
