@@ -97,8 +97,9 @@ TEST_P(GSettingsFamily, StoresThePictureAndTheLayout)
     EXPECT_EQ(Get(family.schema, "picture-options"), layout.word);
     const std::string expected = family.uri ? FileUri(picture) : picture;
     EXPECT_EQ(StringValue(Get(family.schema, family.pictureKey)), expected);
-    if (family.darkKey)
+    if (family.darkKey) {
         EXPECT_EQ(StringValue(Get(family.schema, family.darkKey)), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, GSettingsFamily, testing::Combine(testing::ValuesIn(kFamilies), testing::ValuesIn(kLayouts)),
