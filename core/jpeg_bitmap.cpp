@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 // Rows are decoded and written in blocks of about this size: few writes,
 // little memory.
 constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kReadBufferBytes = 64 * 1024;
 
 // The indexed picture for displays of 8 bits per pixel or fewer; one pass,
 // so that no whole-picture buffer is needed.
@@ -125,11 +127,15 @@ void WriteRows(JpegDecoder& decoder, platform::AtomicFile& out, const BmpLayout&
 
 void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, int displayDepth)
 {
+    // libjpeg asks for 4 KB at a time; a larger buffer saves most of the
+    // reads. Declared first, as it must outlive the open file.
+    std::vector<char> readBuffer(kReadBufferBytes);
     int error = 0;
     const platform::FilePtr file = platform::OpenForReading(picture, error);
     if (!file)
         throw Error(FormatMessage("Cannot open file \"%s\". %s", {picture, platform::SystemErrorMessage(error)}));
 
+    std::setvbuf(file.get(), readBuffer.data(), _IOFBF, readBuffer.size());
     JpegDecoder decoder(file.get());
     decoder.ReadHeader();
     jpeg_decompress_struct& info = decoder.info();

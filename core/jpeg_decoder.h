@@ -31,8 +31,8 @@ public:
 
 private:
     struct ErrorManager {
-        jpeg_error_mgr base; // first, so libjpeg's pointer to it leads here
-        std::jmp_buf jump;
+        jpeg_error_mgr base;
+        std::jmp_buf jump; // where the error exit returns to, through client_data
     };
 
     // Owns the decompressor's memory from the moment it is created.

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "alignment_combo_box.h"
+#include "core/autostart.h"
 #include "bit_btn.h"
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
@@ -269,12 +270,22 @@ void TForm1::ConnectHandlers()
     Bind(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
     Bind(WyrownanieCombo, &AlignmentComboBox::Change, this, &TForm1::WyrownanieComboChange);
     Bind(TrackBar1, &TrackBar::Change, this, &TForm1::TrackBar1Change);
+    Bind(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
+    Bind(Zamknij, &QPushButton::clicked, this, &TForm1::ZamknijClick);
+    Bind(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
 core::Desktop TForm1::Desktop() const
 {
     const QScreen* screen = this->screen();
     return {*wallpaperService_, screen ? screen->depth() : 32};
+}
+
+void TForm1::RequestEnd()
+{
+    // Queued: it takes effect once the running handler has returned, and a
+    // quit asked for before the loop runs would be dropped.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TForm1::SetAlphaBlendValue(int value)
@@ -304,8 +315,7 @@ void TForm1::FormCreate()
     if (!IsChangeSwitch(arguments_.value(0).toStdString()) || WallpaperCount == 0)
         return;
     PerformChangeRun(Zmiana1a->isChecked(), Zmiana1b->isChecked(), TodaysDay(), Desktop());
-    // The loop has not started yet and would drop a quit asked for now.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    RequestEnd();
 }
 
 void TForm1::SetPathLabel(const QString& text)
@@ -452,4 +462,25 @@ void TForm1::TrackBar1Change()
     const int opacity = TrackBar1->Position() & 0xFF;
     if (opacity != AlphaBlendValue())
         SetAlphaBlendValue(opacity);
+}
+
+void TForm1::ToolButton3Click()
+{
+    core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked());
+    core::RegisterAutostart();
+    core::CloseSettings();
+}
+
+void TForm1::ZamknijClick()
+{
+    core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked(),
+                       QDir::toNativeSeparators(DirectoryList->Directory()).toStdString());
+    core::RegisterAutostart();
+    core::CloseSettings();
+    RequestEnd();
+}
+
+void TForm1::BitBtn2Click()
+{
+    core::RemoveAutostart();
 }

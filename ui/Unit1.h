@@ -94,11 +94,15 @@ public:
     void ToolButton2Click();
     void WyrownanieComboChange();
     void TrackBar1Change();
+    void ToolButton3Click();
+    void ZamknijClick();
+    void BitBtn2Click();
 
 private:
     void CreateControls();
     void ConnectHandlers();
     void SetAlphaBlendValue(int value);
+    void RequestEnd();
     void SetPathLabel(const QString& text);
     core::Desktop Desktop() const;
 

@@ -66,6 +66,11 @@ QString FileListBox::FileName() const
     const int row = ItemIndex();
     if (row < 0)
         return {};
-    const QString separator = directory_.endsWith('/') ? QString() : QStringLiteral("/");
-    return QDir::toNativeSeparators(directory_ + separator + item(row)->text());
+    return PathOf(directory_, item(row)->text());
+}
+
+QString FileListBox::PathOf(const QString& directory, const QString& name)
+{
+    const QString separator = directory.endsWith('/') ? QString() : QStringLiteral("/");
+    return QDir::toNativeSeparators(directory + separator + name);
 }

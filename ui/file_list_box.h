@@ -19,6 +19,10 @@ public:
     // selected file's name; empty without a selection.
     QString FileName() const;
 
+    // A file's full path: the folder, a separator unless the folder already
+    // ends in one, and the name.
+    static QString PathOf(const QString& directory, const QString& name);
+
     // The names in `directory` that the browser lists for `mask`.
     static QStringList ListFiles(const QString& directory, const QString& mask);
 

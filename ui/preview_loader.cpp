@@ -5,13 +5,10 @@
 #include "platform/file.h"
 #include "platform/system.h"
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -26,9 +23,6 @@ using core::FormatMessage;
 
 platform::FilePtr Open(const QString& path)
 {
-    // A folder opens for reading here but yields no data; name it for what it is.
-    if (QFileInfo(path).isDir())
-        CannotOpen(path, std::make_error_code(std::errc::is_a_directory).value());
     int code = 0;
     platform::FilePtr file = platform::OpenForReading(path.toStdString(), code);
     if (!file)

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"TileWallpaper\"=\"0\"\n\n"},
     // (The Run key itself is the autostart folder; any other key shows the escaping.)
     WriteCase{"BackslashAndQuoteEscaped", std::nullopt, RegistryRoot::LocalMachine,
-              "Software\\Morvelant\\Commands", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvelant\\Commands]\n"
+              "Software\\Morvelant", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvelant]\n"
               "\"Say \\\"hi\\\"\"=\"\\\"c:\\\\my dir\\\\m.exe\\\" /zmien\"\n\n"},
     WriteCase{"KeyAndNameMatchIgnoringCaseAndTrailingBackslash",
               "REGEDIT4\n\n[hkey_current_user\\CONTROL PANEL\\desktop]\n\"TileWallpaper\"=\"1\"\n\n",
