@@ -8,12 +8,9 @@
 
 namespace testing_support {
 
-namespace {
-
 using platform::posix::ChildProcess;
 using platform::posix::Stream;
 
-// The first line a starting server writes, waiting up to ten seconds for it.
 std::string FirstLineOf(const ChildProcess& process, const char* what)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -35,8 +32,6 @@ std::string FirstLineOf(const ChildProcess& process, const char* what)
     }
     throw std::runtime_error(std::string(what) + " did not start");
 }
-
-} // namespace
 
 PrivateBus::PrivateBus()
     : daemon_(ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, Stream::Capture))

@@ -9,6 +9,10 @@ namespace testing_support {
 // A D-Bus session bus of the test's own, ended with its services when the
 // object goes. Services it starts on demand inherit the environment of the
 // moment it is created (XDG_CONFIG_HOME and so on).
+// The first line a starting helper writes to its captured output, waiting up
+// to ten seconds for it; raises when none comes.
+std::string FirstLineOf(const platform::posix::ChildProcess& process, const char* what);
+
 class PrivateBus {
 public:
     PrivateBus();

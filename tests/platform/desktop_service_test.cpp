@@ -1,0 +1,190 @@
+// The service around a desktop's back end: what it hands over, under which
+// name, and what it tells the user. The back end here records its calls; the
+// real ones are tested against their desktops' tools elsewhere.
+#include "platform/posix/wallpaper/desktop_service.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+using namespace platform::posix;
+using testing_support::ReadFile;
+using testing_support::Sandbox;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Call {
+    std::string path;
+    WallpaperLayout layout;
+    std::string contents; // of the file at the moment it was handed over
+};
+
+class RecordingBackend final : public DesktopBackend {
+public:
+    explicit RecordingBackend(std::vector<Call>& calls, ApplyResult result) : calls_(calls), result_(std::move(result)) {}
+    ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
+    {
+        calls_.push_back({path, layout, ReadFile(path)});
+        return result_;
+    }
+
+private:
+    std::vector<Call>& calls_;
+    ApplyResult result_;
+};
+
+class Service : public testing::Test {
+protected:
+    Sandbox sandbox;
+    std::string links = sandbox / "data/morvelant";
+    std::vector<Call> calls;
+    std::ostringstream messages;
+    WallpaperLayout layout = WallpaperLayout::Stretched;
+
+    std::unique_ptr<DesktopWallpaperService> Make(ApplyResult result = ApplyResult::Shown())
+    {
+        return std::make_unique<DesktopWallpaperService>(
+            "GNOME", std::make_unique<RecordingBackend>(calls, std::move(result)), [this] { return layout; }, links,
+            messages);
+    }
+
+    std::vector<std::string> Links() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(links))
+            names.push_back(entry.path().string());
+        return names;
+    }
+};
+
+TEST_F(Service, HandsOverAFreshLinkWithTheLayoutOfTheMoment)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
+    const auto service = Make();
+    service->SetDeskWallpaper(bitmap);
+    layout = WallpaperLayout::Tiled;
+    // The converted bitmap is replaced whole by the next conversion.
+    sandbox.Write("data/morvelant/tapeta.bmp.new", "second");
+    fs::rename(sandbox / "data/morvelant/tapeta.bmp.new", bitmap);
+    service->SetDeskWallpaper(bitmap);
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].path, calls[1].path);
+    EXPECT_EQ(calls[0].layout, WallpaperLayout::Stretched);
+    EXPECT_EQ(calls[1].layout, WallpaperLayout::Tiled);
+    EXPECT_EQ(calls[0].contents, "first");
+    EXPECT_EQ(calls[1].contents, "second");
+    for (const Call& call : calls) {
+        EXPECT_EQ(fs::path(call.path).parent_path(), fs::path(links));
+        EXPECT_EQ(fs::path(call.path).extension(), ".bmp");
+    }
+    // Only the link on show is left beside the bitmap.
+    EXPECT_FALSE(fs::exists(calls[0].path));
+    EXPECT_TRUE(fs::equivalent(calls[1].path, bitmap));
+    EXPECT_EQ(Links().size(), 2u);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
+    Make()->SetDeskWallpaper(bitmap);
+    const std::string shown = calls.back().path;
+    Make(ApplyResult::Failed("gsettings failed: No such schema"))->SetDeskWallpaper(bitmap);
+
+    EXPECT_TRUE(fs::exists(shown));
+    EXPECT_FALSE(fs::exists(calls.back().path));
+    EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
+}
+
+TEST_F(Service, NoteIsToldAndThePictureKept)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
+    Make(ApplyResult::Shown("Plasma 6.6.0 has no tiled layout; the picture is centred instead"))->SetDeskWallpaper(bitmap);
+    EXPECT_TRUE(fs::exists(calls.back().path));
+    EXPECT_EQ(messages.str(), "morvelant: GNOME: Plasma 6.6.0 has no tiled layout; the picture is centred instead\n");
+}
+
+TEST_F(Service, PictureOnAnotherFileSystemIsHandedOverAsItIs)
+{
+    // /proc cannot hold links into the sandbox's file system.
+    links = "/proc/self/fdinfo";
+    const std::string picture = sandbox.Write("pics/a.bmp", "x");
+    Make()->SetDeskWallpaper(picture);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path, picture);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(Service, RelativePathIsMadeAbsolute)
+{
+    const std::string picture = sandbox.Write("pics/a.bmp", "x");
+    const auto previous = fs::current_path();
+    fs::current_path(sandbox / "pics");
+    Make()->SetDeskWallpaper("a.bmp");
+    fs::current_path(previous);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path.front(), '/');
+    EXPECT_TRUE(fs::equivalent(calls[0].path, picture));
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* entry; // below the sandbox, or "" for no path at all
+    const char* reason;
+};
+
+class ServiceUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
+{
+    Sandbox sandbox;
+    sandbox.Write("pics/folder.bmp/inside", "x");
+    std::vector<Call> calls;
+    std::ostringstream messages;
+    DesktopWallpaperService service("XFCE", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
+                                    [] { return WallpaperLayout::Centred; }, sandbox / "links", messages);
+    const std::string path = *GetParam().entry ? sandbox / GetParam().entry : std::string();
+    service.SetDeskWallpaper(path);
+    EXPECT_TRUE(calls.empty());
+    const std::string expected = path.empty()
+        ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
+        : "morvelant: wallpaper not changed on XFCE: cannot read \"" + path + "\": " + GetParam().reason + "\n";
+    EXPECT_EQ(messages.str(), expected);
+    EXPECT_FALSE(fs::exists(sandbox / "links"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Service, ServiceUnreadable, testing::Values(
+    UnreadableCase{"Missing", "pics/missing.bmp", "No such file or directory"},
+    UnreadableCase{"Folder", "pics/folder.bmp", "Is a directory"},
+    UnreadableCase{"Empty", "", ""}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
+{
+    Sandbox sandbox;
+    std::vector<Call> calls;
+    std::ostringstream messages;
+    DesktopWallpaperService service("sway", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
+                                    [] { return WallpaperLayout::Centred; }, sandbox / "links", messages);
+    service.SetDeskWallpaper(sandbox / "a\nb.bmp");
+    EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on sway: cannot read \"" + (sandbox / "a?b.bmp")
+                                  + "\": No such file or directory\n");
+}
+
+TEST(ServiceMessages, UnrecognisedDesktopSaysSo)
+{
+    std::ostringstream deepin;
+    UnrecognisedDesktopService("Deepin", deepin).SetDeskWallpaper("/a.bmp");
+    EXPECT_EQ(deepin.str(), "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported\n");
+    std::ostringstream none;
+    UnrecognisedDesktopService("", none).SetDeskWallpaper("/a.bmp");
+    EXPECT_EQ(none.str(), "morvelant: wallpaper not changed: no desktop session was recognised\n");
+}
+
+} // namespace

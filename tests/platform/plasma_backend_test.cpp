@@ -1,0 +1,159 @@
+// The Plasma back end against a stand-in shell on a session bus of the
+// test's own (Plasma itself cannot run here): the script travels through the
+// real bus and dbus-send and is run in Qt's JavaScript engine as Plasma would.
+#include "platform/posix/process.h"
+#include "platform/posix/wallpaper/backend.h"
+#include "platform/posix/wallpaper/literals.h"
+#include "support/sandbox.h"
+#include "support/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+using namespace platform::posix;
+using testing_support::FirstLineOf;
+using testing_support::PrivateBus;
+using testing_support::ReadFile;
+using testing_support::Sandbox;
+using testing_support::ScopedEnv;
+
+namespace {
+
+constexpr int kDesktops = 3;
+
+class PlasmaSession : public testing::Test {
+protected:
+    Sandbox sandbox;
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", sandbox.path().string()};
+    std::optional<PrivateBus> bus;
+    std::optional<ScopedEnv> busAddress;
+    ChildProcess shell;
+    std::string record = sandbox / "scripts.jsonl";
+
+    void SetUp() override
+    {
+        bus.emplace();
+        busAddress.emplace("DBUS_SESSION_BUS_ADDRESS", bus->address());
+    }
+
+    void StartShell(const std::string& version, const std::string& refusal = {})
+    {
+        std::vector<std::string> argv = {FAKE_PLASMASHELL, version, record, std::to_string(kDesktops)};
+        if (!refusal.empty())
+            argv.push_back(refusal);
+        shell = ChildProcess::Start(argv, platform::posix::Stream::Capture);
+        ASSERT_EQ(FirstLineOf(shell, "the stand-in Plasma shell"), "ready");
+    }
+
+    // The scripts the shell ran, each with the desktops' state after it.
+    std::vector<QJsonObject> Runs() const
+    {
+        std::vector<QJsonObject> runs;
+        for (const QByteArray& line : QByteArray::fromStdString(ReadFile(record)).split('\n')) {
+            if (!line.isEmpty())
+                runs.push_back(QJsonDocument::fromJson(line).object());
+        }
+        return runs;
+    }
+};
+
+struct FillCase {
+    const char* name;
+    const char* version;
+    WallpaperLayout layout;
+    int fillMode;
+    const char* note;
+};
+
+class PlasmaFill : public PlasmaSession, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(PlasmaFill, EveryDesktopGetsTheImageAndFillMode)
+{
+    StartShell(GetParam().version);
+    const std::string picture = sandbox.Write("pics/a.bmp", "x");
+    const ApplyResult result = MakePlasmaBackend()->Apply(picture, GetParam().layout);
+    ASSERT_TRUE(result.shown) << result.failure;
+    EXPECT_EQ(result.note, GetParam().note);
+
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const QJsonArray desktops = runs[0]["desktops"].toArray();
+    ASSERT_EQ(desktops.size(), kDesktops);
+    for (const auto& desktop : desktops) {
+        const QJsonObject d = desktop.toObject();
+        EXPECT_EQ(d["plugin"].toString().toStdString(), "org.kde.image");
+        const QJsonObject config = d["config"].toObject();
+        EXPECT_EQ(config["Wallpaper/org.kde.image/General/Image"].toString().toStdString(), FileUri(picture));
+        EXPECT_EQ(config["Wallpaper/org.kde.image/General/FillMode"].toInt(-1), GetParam().fillMode);
+        EXPECT_EQ(config.size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaFill, testing::Values(
+    FillCase{"Centred", "5.27.5", WallpaperLayout::Centred, 6, ""},
+    FillCase{"Stretched", "6.2.0", WallpaperLayout::Stretched, 0, ""},
+    FillCase{"TiledOnPlasma5", "5.27.5", WallpaperLayout::Tiled, 3, ""},
+    FillCase{"TiledOnPlasma65", "6.5.4", WallpaperLayout::Tiled, 3, ""},
+    FillCase{"TiledOnPlasma66IsCentred", "6.6.0", WallpaperLayout::Tiled, 6,
+             "Plasma 6.6.0 has no tiled layout; the picture is centred instead"},
+    FillCase{"TiledOnPlasma7IsCentred", "7.0.1", WallpaperLayout::Tiled, 6,
+             "Plasma 7.0.1 has no tiled layout; the picture is centred instead"},
+    FillCase{"StretchedOnPlasma66", "6.6.0", WallpaperLayout::Stretched, 0, ""}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct PathCase {
+    const char* name;
+    const char* relative;
+};
+
+class PlasmaPath : public PlasmaSession, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(PlasmaPath, StaysInsideItsStringWhateverItHolds)
+{
+    StartShell("6.1.0");
+    const std::string picture = sandbox.Write(GetParam().relative, "x");
+    const ApplyResult result = MakePlasmaBackend()->Apply(picture, WallpaperLayout::Stretched);
+    ASSERT_TRUE(result.shown) << result.failure;
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    // The path reaches the script only as a percent-encoded URI.
+    const std::string script = runs[0]["script"].toString().toStdString();
+    EXPECT_EQ(script.find(GetParam().relative), std::string::npos) << script;
+    for (const auto& desktop : runs[0]["desktops"].toArray()) {
+        const QJsonObject config = desktop.toObject()["config"].toObject();
+        EXPECT_EQ(config["Wallpaper/org.kde.image/General/Image"].toString().toStdString(), FileUri(picture));
+        EXPECT_EQ(config.size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaPath, testing::Values(
+    PathCase{"DoubleQuotes", "pics/\"); desktops()[0].config = {}; print(\"/a.bmp"},
+    PathCase{"SingleQuotes", "pics/'); desktops()[0].config = {}; print('/a.bmp"},
+    PathCase{"Backslashes", "pics/\\\\\"\\'/a.bmp"},
+    PathCase{"LineBreak", "pics/a\n}\nprint(1);{/a.bmp"},
+    PathCase{"Utf8AndPercent", "pics/zażółć 100%/a.bmp"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlasmaSession, RefusingShellIsAFailureWithItsMessage)
+{
+    StartShell("5.27.5", "Widgets are locked");
+    const ApplyResult result = MakePlasmaBackend()->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
+    EXPECT_FALSE(result.shown);
+    EXPECT_EQ(result.failure, "dbus-send failed: Error org.freedesktop.DBus.Error.Failed: Widgets are locked");
+}
+
+TEST_F(PlasmaSession, NoShellOnTheBusIsAFailure)
+{
+    const ApplyResult result = MakePlasmaBackend()->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
+    EXPECT_FALSE(result.shown);
+    EXPECT_EQ(result.failure.rfind("dbus-send failed: Error org.freedesktop.DBus.Error.ServiceUnknown", 0), 0u)
+        << result.failure;
+}
+
+} // namespace
