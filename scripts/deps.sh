@@ -18,6 +18,8 @@ packages=(
     feh hsetroot desktop-file-utils x11-xserver-utils
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
+    # checks the Windows side of the platform layer against Windows' headers
+    g++-mingw-w64-x86-64-win32
 )
 
 missing=()

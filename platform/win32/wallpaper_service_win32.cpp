@@ -1,0 +1,26 @@
+#include "wallpaper_service.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+// The system's own service reads the layout from the desktop style values.
+class SystemWallpaperService final : public WallpaperService {
+public:
+    void SetDeskWallpaper(const std::string& path) override
+    {
+        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
+                              SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WallpaperService> CreateWallpaperService()
+{
+    return std::make_unique<SystemWallpaperService>();
+}
+
+} // namespace platform
