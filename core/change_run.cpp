@@ -1,5 +1,6 @@
 #include "change_run.h"
 
+#include "platform/ascii.h"
 #include "set_wallpaper.h"
 #include "settings.h"
 #include "wallpaper_list.h"
@@ -23,17 +24,7 @@ std::int32_t RandomPosition()
 
 bool IsChangeSwitch(std::string_view firstArgument)
 {
-    constexpr std::string_view kSwitch = "/ZMIEN";
-    if (firstArgument.size() != kSwitch.size())
-        return false;
-    for (std::size_t i = 0; i < kSwitch.size(); ++i) {
-        char c = firstArgument[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != kSwitch[i])
-            return false;
-    }
-    return true;
+    return platform::EqualsIgnoringCase(firstArgument, "/ZMIEN");
 }
 
 int TodaysDay()

@@ -2,11 +2,11 @@
 
 #include "error.h"
 #include "jpeg_bitmap.h"
+#include "platform/ascii.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace core {
@@ -37,17 +37,6 @@ void SetStyleValue(platform::RegistryKey* key, const char* name, const char* dat
         throw Error(FormatMessage("Failed to set data for '%s'", {name}));
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
-{
-    return text.size() == lower.size()
-        && std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return AsciiLower(a) == b; });
-}
-
 } // namespace
 
 bool IsJpegPath(std::string_view path)
@@ -58,7 +47,7 @@ bool IsJpegPath(std::string_view path)
     if (dot == std::string_view::npos)
         return false;
     const std::string_view extension = name.substr(dot + 1);
-    return EqualsIgnoringCase(extension, "jpg") || EqualsIgnoringCase(extension, "jpeg");
+    return platform::EqualsIgnoringCase(extension, "jpg") || platform::EqualsIgnoringCase(extension, "jpeg");
 }
 
 void SetWallpaper(const std::string& entry, const Desktop& desktop)

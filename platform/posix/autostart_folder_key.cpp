@@ -1,6 +1,7 @@
 #include "autostart_folder_key.h"
 
 #include "desktop_entry.h"
+#include "platform/ascii.h"
 #include "platform/file.h"
 #include "platform/posix/process.h"
 #include "xdg.h"
@@ -14,16 +15,6 @@
 namespace platform::posix {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // The Exec value of the file's [Desktop Entry] group.
 std::optional<std::string> ExecOf(const std::string& text)
@@ -109,7 +100,7 @@ bool IsRunKey(RegistryRoot root, std::string_view subKey)
 {
     while (!subKey.empty() && subKey.back() == '\\')
         subKey.remove_suffix(1);
-    return root == RegistryRoot::LocalMachine && Lower(subKey) == "software\\microsoft\\windows\\currentversion\\run";
+    return root == RegistryRoot::LocalMachine && AsciiLower(subKey) == "software\\microsoft\\windows\\currentversion\\run";
 }
 
 std::string AutostartFolder()

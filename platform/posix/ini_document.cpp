@@ -1,5 +1,7 @@
 #include "ini_document.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 
 namespace platform::posix {
@@ -19,12 +21,7 @@ std::string_view Trim(std::string_view text)
 
 std::string Fold(std::string_view name)
 {
-    std::string folded(Trim(name));
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+    return AsciiLower(Trim(name));
 }
 
 // The section name of a header line, or nothing for any other line.

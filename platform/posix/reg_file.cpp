@@ -1,5 +1,7 @@
 #include "reg_file.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -24,21 +26,11 @@ std::string_view TrimStart(std::string_view text)
     return text;
 }
 
-std::string Fold(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 std::string FoldKey(std::string_view key)
 {
     while (!key.empty() && key.back() == '\\')
         key.remove_suffix(1);
-    return Fold(key);
+    return AsciiLower(key);
 }
 
 bool HasLineBreak(std::string_view text)
@@ -244,9 +236,9 @@ RegFile::Entry* RegFile::FindValue(std::string_view key, std::string_view name)
     Section* section = Find(key);
     if (!section)
         return nullptr;
-    const std::string folded = Fold(name);
+    const std::string folded = AsciiLower(name);
     for (Entry& entry : section->entries) {
-        if (entry.name && Fold(*entry.name) == folded)
+        if (entry.name && AsciiLower(*entry.name) == folded)
             return &entry;
     }
     return nullptr;
@@ -305,9 +297,9 @@ bool RegFile::DeleteValue(std::string_view key, std::string_view name)
     Section* section = Find(key);
     if (!section)
         return false;
-    const std::string folded = Fold(name);
+    const std::string folded = AsciiLower(name);
     const auto found = std::find_if(section->entries.begin(), section->entries.end(),
-                                    [&](const Entry& entry) { return entry.name && Fold(*entry.name) == folded; });
+                                    [&](const Entry& entry) { return entry.name && AsciiLower(*entry.name) == folded; });
     if (found == section->entries.end())
         return false;
     section->entries.erase(found);

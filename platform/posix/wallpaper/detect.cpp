@@ -1,5 +1,7 @@
 #include "detect.h"
 
+#include "platform/ascii.h"
+
 #include <string_view>
 
 namespace platform::posix {
@@ -58,16 +60,6 @@ constexpr KnownName kSessions[] = {
     {"lubuntu", DesktopFamily::Lxde, "LXDE"},
 };
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 bool IsSet(const char* value) { return value && *value; }
 
 } // namespace
@@ -79,7 +71,7 @@ DetectedDesktop DetectDesktop(const EnvironmentLookup& environment)
         std::string_view names = current;
         while (!names.empty()) {
             const auto colon = names.find(':');
-            const std::string token = Lower(names.substr(0, colon));
+            const std::string token = AsciiLower(names.substr(0, colon));
             for (const KnownName& known : kCurrentDesktops) {
                 if (token == known.key)
                     return {known.family, known.name};
@@ -96,7 +88,7 @@ DetectedDesktop DetectDesktop(const EnvironmentLookup& environment)
         return {DesktopFamily::Wayland, "Wayland"};
 
     if (const char* session = environment("DESKTOP_SESSION"); IsSet(session)) {
-        std::string name = Lower(session);
+        std::string name = AsciiLower(session);
         name.erase(0, name.rfind('/') + 1);
         for (const KnownName& known : kSessions) {
             if (name.compare(0, known.key.size(), known.key) == 0)
