@@ -7,6 +7,8 @@
 //   change_run_bench [ROUNDS]
 #include "side_by_side.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +78,14 @@ int main(int argc, char* argv[])
         bench::Contender startOnly{"change run, a 2 x 2 BMP (start, end)",
                                    {InstallProgram(folder, "tiny", tiny), "/zmien"}, environment};
         // Interleaved, so that the disk's and the cache's moods hit all alike.
+        // Each starts with nothing left to write: djpeg leaves its bitmap to
+        // the kernel, the change run syncs its own, and neither pays for the
+        // other's.
         for (int i = 0; i < rounds; ++i) {
-            for (bench::Contender* contender : {&djpeg, &change, &startOnly})
+            for (bench::Contender* contender : {&djpeg, &change, &startOnly}) {
+                sync();
                 contender->RunOnce();
+            }
         }
 
         bench::Contender::PrintHeading();
