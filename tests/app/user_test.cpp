@@ -158,27 +158,27 @@ TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
     EXPECT_EQ(ShellValue(geometry, "Y"), 209);
     EXPECT_EQ(ShellValue(geometry, "WIDTH"), 598);
     EXPECT_EQ(ShellValue(geometry, "HEIGHT"), 408);
-    const Window screen(ShellValue(geometry, "X"), ShellValue(geometry, "Y"));
-    ASSERT_TRUE(WaitUntil([&] { return Colours(screen.Grab(kFileRow1)) > 1; }))
+    const Window mainWindow(ShellValue(geometry, "X"), ShellValue(geometry, "Y"));
+    ASSERT_TRUE(WaitUntil([&] { return Colours(mainWindow.Grab(kFileRow1)) > 1; }))
         << "the file browser never showed the pictures' folder";
 
     // The second file, b.jpg, then the add button: a row appears in the list.
-    screen.ClickAndWatch(kFileRow1.x + 30, kFileRow1.y + 5, kFileRow1, "the file was selected");
-    screen.ClickAndWatch(kAddButtonX, kAddButtonY, kListRow0, "a list row was added");
-    screen.ClickAndWatch(kListRow0.x + 30, kListRow0.y + 4, kListRow0, "the list row was selected");
+    mainWindow.ClickAndWatch(kFileRow1.x + 30, kFileRow1.y + 5, kFileRow1, "the file was selected");
+    mainWindow.ClickAndWatch(kAddButtonX, kAddButtonY, kListRow0, "a list row was added");
+    mainWindow.ClickAndWatch(kListRow0.x + 30, kListRow0.y + 4, kListRow0, "the list row was selected");
 
     // The alignment selector's list drops down as a window of its own; the
     // keys pick its third item and close it.
-    const std::string alignmentBefore = screen.Grab(kAlignmentText);
-    screen.Click(kAlignmentX, kAlignmentY);
+    const std::string alignmentBefore = mainWindow.Grab(kAlignmentText);
+    mainWindow.Click(kAlignmentX, kAlignmentY);
     ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(run.pid()).size() == 2; })) << "the alignments did not drop down";
     Tool({"xdotool", "key", "Down", "Down", "Return"});
     ASSERT_TRUE(WaitUntil([&] {
         return VisibleWindows(run.pid()) == std::vector<std::string>{window}
-            && screen.Grab(kAlignmentText) != alignmentBefore;
+            && mainWindow.Grab(kAlignmentText) != alignmentBefore;
     })) << "the alignment picked did not show";
 
-    screen.Click(kCloseAndSaveX, kCloseAndSaveY);
+    mainWindow.Click(kCloseAndSaveX, kCloseAndSaveY);
     ASSERT_TRUE(run.Wait(kLimit, status)) << "the program did not end after \"Zamknij i zapisz\"";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ErrorsOf(run);
