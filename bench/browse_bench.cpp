@@ -1,0 +1,163 @@
+// Browsing speed, side by side in one run:
+// - the preview of a 6000 x 4000 JPEG (loading it and drawing it the first
+//   time) against a full-size libjpeg decode of the same file; goal at most
+//   0.5x the full decode;
+// - listing a folder of 10,000 pictures and 10,000 other files into the file
+//   browser, against `ls -1` of the same folder; goal under 100 ms.
+//   browse_bench [ROUNDS]
+#include "core/jpeg_decoder.h"
+#include "platform/file.h"
+#include "side_by_side.h"
+#include "ui/file_list_box.h"
+#include "ui/preview_loader.h"
+#include "ui/preview_picture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a viewer without scaled decoding would do: every pixel at full size.
+QImage DecodeFullSize(const std::string& path)
+{
+    int error = 0;
+    const platform::FilePtr file = platform::OpenForReading(path, error);
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
+    core::JpegDecoder decoder(file.get());
+    decoder.ReadHeader();
+    jpeg_decompress_struct& info = decoder.info();
+    info.out_color_space = JCS_RGB;
+    decoder.Start();
+    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+        decoder.ReadRows(&row, 1);
+    }
+    decoder.Finish();
+    return image;
+}
+
+struct Timings {
+    const char* name;
+    std::vector<double> seconds;
+    double Median() const { return bench::Median(seconds); }
+    void Print() const { std::printf("  %-44s %9.1f ms\n", name, Median() * 1000.0); }
+};
+
+void BenchmarkPreview(const bench::TempFolder& folder, int rounds)
+{
+    const std::string photo = folder / "photo.jpg";
+    bench::MakePhoto(photo);
+    const QString path = QString::fromStdString(photo);
+    const QSize area(145, 113);
+    const QSize drawn = PreviewPicture::DrawnRect(QSize(6000, 4000), area).size();
+    std::printf("Preview: 6000 x 4000 JPEG of %.1f MB drawn %d x %d; %d rounds\n",
+                static_cast<double>(fs::file_size(photo)) / (1024.0 * 1024.0), drawn.width(), drawn.height(), rounds);
+
+    PreviewPicture preview;
+    preview.resize(area);
+    Timings full{"full-size decode (libjpeg, scale 1/1)", {}};
+    Timings loader{"LoadPreviewPicture + first Render", {}};
+    Timings widget{"preview picture: load + first paint", {}};
+    for (int i = 0; i < rounds; ++i) {
+        full.seconds.push_back(SecondsOf([&] { DecodeFullSize(photo); }));
+        loader.seconds.push_back(SecondsOf([&] { LoadPreviewPicture(path)->Render(drawn); }));
+        widget.seconds.push_back(SecondsOf([&] {
+            preview.LoadFromFile(path);
+            preview.grab();
+        }));
+    }
+    for (const Timings* timings : {&full, &loader, &widget})
+        timings->Print();
+    std::printf("time ratio   load + Render %.2fx, load + paint %.2fx the full decode's (goal <= 0.5x)\n",
+                loader.Median() / full.Median(), widget.Median() / full.Median());
+}
+
+void BenchmarkListing(const bench::TempFolder& folder, int rounds)
+{
+    const fs::path pictures = folder.path() / "many";
+    fs::create_directories(pictures);
+    constexpr int kEach = 10000;
+    const char* const pictureKinds[] = {".jpg", ".JPG", ".bmp", ".Bmp"};
+    const char* const otherKinds[] = {".txt", ".png", ".jpeg", ".jpg.txt"};
+    char name[64];
+    for (int i = 0; i < kEach; ++i) {
+        std::snprintf(name, sizeof name, "IMG_%05d%s", i, pictureKinds[i % 4]);
+        std::ofstream(pictures / name);
+        std::snprintf(name, sizeof name, "doc_%05d%s", i, otherKinds[i % 4]);
+        std::ofstream(pictures / name);
+    }
+    const QString directory = QString::fromStdString(pictures.string());
+    const QString mask = QStringLiteral("*.jpg;*.bmp");
+    std::printf("Listing: %d pictures and %d other files in one folder; %d rounds\n", kEach, kEach, rounds);
+
+    FileListBox list;
+    list.resize(148, 145);
+    list.SetItemHeight(13);
+    list.SetMask(mask);
+    list.show();
+    bench::Contender ls{"ls -1", {"ls", "-1", pictures.string()}};
+    Timings names{"FileListBox::ListFiles", {}};
+    Timings fill{"FileListBox::SetDirectory + first paint", {}};
+    qsizetype listed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        ls.RunOnce();
+        names.seconds.push_back(SecondsOf([&] { listed = FileListBox::ListFiles(directory, mask).size(); }));
+        fill.seconds.push_back(SecondsOf([&] {
+            list.SetDirectory(directory);
+            list.grab();
+        }));
+    }
+    std::printf("  %-44s %9.1f ms (a process of its own)\n", ls.name, ls.MedianSeconds() * 1000.0);
+    for (const Timings* timings : {&names, &fill})
+        timings->Print();
+    std::printf("listed %lld pictures, the browser shows %d (goal under 100 ms)\n", static_cast<long long>(listed),
+                list.count());
+    if (listed != kEach || list.count() != kEach)
+        throw std::runtime_error("the browser did not list every picture");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    try {
+        const bench::TempFolder folder;
+        // The same figures with or without a display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!std::getenv("XDG_RUNTIME_DIR")) {
+            fs::create_directory(folder.path() / "runtime");
+            fs::permissions(folder.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+            setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+        }
+        QApplication application(argc, argv);
+        BenchmarkPreview(folder, rounds);
+        BenchmarkListing(folder, rounds);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the benchmarks share: child programs timed side by side on the wall
+// clock with their peak memory from the kernel's accounting, medians, a
+// temporary folder, and a photo-sized picture.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Run {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long peakKilobytes = 0;
+};
+
+// Runs a program from its argument vector (no shell) with `environment`
+// ("NAME=value" each) and its output sent to /dev/null, and waits for it.
+// Throws unless it exits with status 0.
+Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+// The same with this process's own environment.
+Run RunProgram(const std::vector<std::string>& arguments);
+
+double Median(std::vector<double> values);
+
+// One contender's runs: the median time stands for them, the highest peak
+// for their memory.
+struct Contender {
+    Contender(const char* name, std::vector<std::string> arguments, std::vector<std::string> environment = {});
+
+    void RunOnce();
+    double MedianSeconds() const { return Median(seconds); }
+    double PeakMegabytes() const { return static_cast<double>(peakKilobytes) / 1024.0; }
+    // One line: name, median wall time, median processor time, peak memory.
+    void Print() const;
+    static void PrintHeading();
+
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment; // empty: this process's own
+    std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
+    long peakKilobytes = 0;
+};
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
+// gives, made by ImageMagick at `path`.
+void MakePhoto(const std::string& path);
+
+} // namespace bench

@@ -1,0 +1,77 @@
+#include "program_sandbox.h"
+
+#include "platform/profile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+ProgramSandbox::ProgramSandbox(const std::optional<std::string>& display)
+{
+    fs::create_directories(sandbox / "app");
+    fs::copy_file(MORVELANT_PROGRAM, Program());
+    // Qt wants its runtime folder private to the user.
+    fs::create_directories(sandbox / "runtime");
+    fs::permissions(sandbox / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+
+    const std::pair<const char*, std::optional<std::string>> variables[]{
+        {"HOME", sandbox / "home"},
+        {"XDG_CONFIG_HOME", sandbox / "config"},
+        {"XDG_DATA_HOME", sandbox / "data"},
+        {"XDG_CACHE_HOME", sandbox / "cache"},
+        {"XDG_RUNTIME_DIR", sandbox / "runtime"},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"QT_QPA_PLATFORM", display ? "xcb" : "offscreen"},
+        {"DISPLAY", display},
+        // Nothing that names a desktop: the program then has no wallpaper
+        // service to call and says so instead of changing the machine's.
+        {"XDG_CURRENT_DESKTOP", std::nullopt},
+        {"DESKTOP_SESSION", std::nullopt},
+        {"KDE_SESSION_VERSION", std::nullopt},
+        {"WAYLAND_DISPLAY", std::nullopt},
+        {"SWAYSOCK", std::nullopt},
+        {"HYPRLAND_INSTANCE_SIGNATURE", std::nullopt},
+    };
+    for (const auto& [name, value] : variables)
+        environment_.push_back(std::make_unique<ScopedEnv>(name, value));
+}
+
+void ProgramSandbox::WriteSettings(const std::string& text) const
+{
+    sandbox.Write("app/morvelant.ini", text);
+}
+
+std::optional<std::string> ProgramSandbox::Setting(const char* section, const char* key) const
+{
+    // A default no settings file can hold, since values are single lines.
+    constexpr const char* kMissing = "\n";
+    std::string value = platform::GetPrivateProfileString(section, key, kMissing, 4096, SettingsPath());
+    if (value == kMissing)
+        return std::nullopt;
+    return value;
+}
+
+platform::posix::ChildProcess ProgramSandbox::Start(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> argv{Program()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::posix::ChildProcess::Start(argv, platform::posix::Stream::Discard,
+                                                platform::posix::Stream::Capture);
+}
+
+std::string ErrorsOf(const platform::posix::ChildProcess& program)
+{
+    std::string text;
+    if (program.ErrorsFd() < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(program.ErrorsFd(), buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+} // namespace testing_support

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/posix/process.h"
+#include "support/sandbox.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The built program copied into a sandbox folder with its settings file
+// beside it, started with every folder it writes to inside the sandbox and no
+// desktop session, session bus or Wayland compositor to reach: whatever it
+// does stays in the sandbox. Without a display it runs on Qt's offscreen
+// platform; given one (":N"), on that X server.
+class ProgramSandbox {
+public:
+    explicit ProgramSandbox(const std::optional<std::string>& display = std::nullopt);
+
+    std::string Program() const { return sandbox / "app/morvelant"; }
+    std::string SettingsPath() const { return Program() + ".ini"; }
+    std::string RegistryPath() const { return sandbox / "config/morvelant/registry.reg"; }
+    std::string BitmapPath() const { return sandbox / "data/morvelant/tapeta.bmp"; }
+    std::string AutostartEntryPath() const { return sandbox / "config/autostart/Morvelant.desktop"; }
+
+    void WriteSettings(const std::string& text) const;
+    // A value of the settings file, nothing when it is missing.
+    std::optional<std::string> Setting(const char* section, const char* key) const;
+
+    platform::posix::ChildProcess Start(const std::vector<std::string>& arguments) const;
+
+    Sandbox sandbox;
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> environment_;
+};
+
+// What the program wrote on its standard error, for a failure's message.
+std::string ErrorsOf(const platform::posix::ChildProcess& program);
+
+} // namespace testing_support

@@ -1,0 +1,221 @@
+// The built program run as a process of its own, as the autostart entry
+// runs it: a change run must do its work and end by itself, and every other
+// start must leave the window open without writing anything.
+#include "core/jpeg_fixtures.h"
+#include "platform/registry.h"
+#include "program_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using platform::posix::ChildProcess;
+using testing_support::DecodedJpeg;
+using testing_support::ErrorsOf;
+using testing_support::ProgramSandbox;
+using testing_support::ReadFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A change run takes a fraction of a second; a window left open is ended
+// after this.
+constexpr std::chrono::seconds kRunLimit(30);
+constexpr std::chrono::seconds kStaysOpenFor(3);
+
+constexpr const char* kNoDesktopMessage = "morvelant: wallpaper not changed: no desktop session was recognised";
+
+int TodaysDay()
+{
+    const std::time_t now = std::time(nullptr);
+    return std::localtime(&now)->tm_mday;
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
+{
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::uint32_t Field(const std::string& file, std::size_t offset, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(file.at(offset + static_cast<std::size_t>(i)));
+    return value;
+}
+
+// A bitmap file as the desktop reads it: headers that agree with the file,
+// the picture's size, rows bottom first, and every pixel the one libjpeg
+// decodes from the picture.
+void ExpectBitmapOf(const std::string& bitmap, const DecodedJpeg& picture)
+{
+    ASSERT_GE(bitmap.size(), 54u);
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    EXPECT_EQ(Field(bitmap, 2, 4), bitmap.size());
+    EXPECT_EQ(Field(bitmap, 14, 4), 40u);
+    EXPECT_EQ(Field(bitmap, 18, 4), static_cast<std::uint32_t>(picture.width));
+    EXPECT_EQ(Field(bitmap, 22, 4), static_cast<std::uint32_t>(picture.height));
+    EXPECT_EQ(Field(bitmap, 26, 2), 1u);
+    EXPECT_EQ(Field(bitmap, 30, 4), 0u);
+    const std::uint32_t bitsPerPixel = Field(bitmap, 28, 2);
+    // Qt's offscreen screen is a true-colour one.
+    ASSERT_TRUE(bitsPerPixel == 24 || bitsPerPixel == 32) << bitsPerPixel << " bits per pixel";
+    const std::size_t pixelBytes = bitsPerPixel / 8;
+    const std::size_t rowBytes = (picture.width * pixelBytes + 3) / 4 * 4;
+    const std::size_t offset = Field(bitmap, 10, 4);
+    ASSERT_EQ(bitmap.size(), offset + rowBytes * picture.height);
+
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t at = offset + (picture.height - 1 - y) * rowBytes + x * pixelBytes;
+            const unsigned char* rgb = picture.Pixel(x, y);
+            if (static_cast<unsigned char>(bitmap[at]) != rgb[2] || static_cast<unsigned char>(bitmap[at + 1]) != rgb[1]
+                || static_cast<unsigned char>(bitmap[at + 2]) != rgb[0])
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels that differ from libjpeg's decode";
+}
+
+std::optional<std::string> StyleValue(const char* name)
+{
+    const auto key = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
+    return key ? key->GetString(name) : std::nullopt;
+}
+
+class ProgramTest {
+protected:
+    ProgramTest()
+    {
+        jpeg_ = testing_support::MakeJpeg(64, 48);
+        program.sandbox.Write("pics/photo.jpg", jpeg_);
+        program.sandbox.Write("pics/tiles.bmp", "BM");
+    }
+
+    // The settings file, its placeholders {jpeg}, {bmp}, {pics}, {today} and
+    // {otherDay} filled in; {otherDay} is never today's day, nor the next.
+    void WriteSettings(const std::string& text)
+    {
+        const int today = TodaysDay();
+        std::string filled = Replaced(text, "{jpeg}", program.sandbox / "pics/photo.jpg");
+        filled = Replaced(filled, "{bmp}", program.sandbox / "pics/tiles.bmp");
+        filled = Replaced(filled, "{pics}", program.sandbox / "pics");
+        filled = Replaced(filled, "{today}", std::to_string(today));
+        filled = Replaced(filled, "{otherDay}", std::to_string(today <= 15 ? today + 10 : today - 10));
+        program.WriteSettings(filled);
+    }
+
+    ProgramSandbox program;
+    std::string jpeg_;
+};
+
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* settings;
+    std::optional<std::string> position; // "NrOstTapety" afterwards
+    bool applies;                        // the JPEG, stretched
+};
+
+class ChangeRun : public ProgramTest, public testing::TestWithParam<EndingCase> {};
+
+TEST_P(ChangeRun, DoesItsWorkAndEndsByItself)
+{
+    WriteSettings(GetParam().settings);
+    const int dayBefore = TodaysDay();
+    ChildProcess run = program.Start(GetParam().arguments);
+    ASSERT_TRUE(run) << "cannot start " << program.Program();
+    int status = 0;
+    ASSERT_TRUE(run.Wait(kRunLimit, status)) << "the change run did not end by itself";
+    const std::string errors = ErrorsOf(run);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+
+    const std::set<std::string> today{std::to_string(dayBefore), std::to_string(TodaysDay())};
+    EXPECT_TRUE(today.count(program.Setting("MainForm", "KiedyOstatnio").value_or("none")));
+    EXPECT_EQ(program.Setting("MainForm", "NrOstTapety"), GetParam().position);
+    EXPECT_FALSE(fs::exists(program.AutostartEntryPath()));
+
+    if (GetParam().applies) {
+        EXPECT_EQ(StyleValue("TileWallpaper"), "0");
+        EXPECT_EQ(StyleValue("WallpaperStyle"), "2");
+        ExpectBitmapOf(ReadFile(program.BitmapPath()), testing_support::DecodeJpeg(jpeg_, JCS_RGB));
+        // The converted bitmap went to the null service, not to a desktop.
+        EXPECT_NE(errors.find(kNoDesktopMessage), std::string::npos) << errors;
+    } else {
+        EXPECT_FALSE(fs::exists(program.RegistryPath()));
+        EXPECT_FALSE(fs::exists(program.BitmapPath()));
+        EXPECT_EQ(errors.find(kNoDesktopMessage), std::string::npos) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ChangeRun, testing::Values(
+    EndingCase{"ListOrderEachStart", {"/zmien"},
+               "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n"
+               "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n",
+               "0", true},
+    EndingCase{"NewDaySwitchInCapitals", {"/ZMIEN"},
+               "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=1\nKiedyOstatnio={otherDay}\n"
+               "[Tapety]\n0=1{jpeg}\n1=2{bmp}\n",
+               "1", true},
+    EndingCase{"SameDayAppliesNothing", {"/Zmien"},
+               "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=1\nKiedyOstatnio={today}\nNrOstTapety=0\n"
+               "[Tapety]\n0=1{jpeg}\n1=2{bmp}\n",
+               "0", false},
+    EndingCase{"RandomOrderSingleEntry", {"/zmien"},
+               "[MainForm]\nStatus=1\nKolejnosc=0\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n",
+               std::nullopt, true},
+    EndingCase{"FurtherArgumentsIgnored", {"/zmien", "/ZMIENX"},
+               "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n",
+               "0", true}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct StayingCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* settings;
+};
+
+class InteractiveStart : public ProgramTest, public testing::TestWithParam<StayingCase> {};
+
+TEST_P(InteractiveStart, KeepsTheWindowOpenAndWritesNothing)
+{
+    WriteSettings(GetParam().settings);
+    const std::string settingsBefore = ReadFile(program.SettingsPath());
+    ChildProcess run = program.Start(GetParam().arguments);
+    ASSERT_TRUE(run) << "cannot start " << program.Program();
+    int status = 0;
+    EXPECT_FALSE(run.Wait(kStaysOpenFor, status)) << "the program ended by itself: " << ErrorsOf(run);
+    run.Kill();
+
+    EXPECT_EQ(ReadFile(program.SettingsPath()), settingsBefore);
+    EXPECT_FALSE(fs::exists(program.RegistryPath()));
+    EXPECT_FALSE(fs::exists(program.BitmapPath()));
+    EXPECT_FALSE(fs::exists(program.AutostartEntryPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, InteractiveStart, testing::Values(
+    StayingCase{"WithoutTheSwitch", {},
+                "[MainForm]\nStatus=1\nCzestotliwosc=0\nKatalog={pics}\n[Tapety]\n0=1{jpeg}\n"},
+    StayingCase{"SwitchWithAnEmptyList", {"/zmien"},
+                "[MainForm]\nStatus=1\nCzestotliwosc=0\n"},
+    StayingCase{"SwitchWithoutAnyPictureLeft", {"/zmien"},
+                "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{pics}/gone.jpg\n"},
+    StayingCase{"SwitchWithStatusZero", {"/zmien"},
+                "[MainForm]\nStatus=0\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"},
+    StayingCase{"SwitchAsSecondArgument", {"ZMIEN", "/zmien"},
+                "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
