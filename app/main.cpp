@@ -9,7 +9,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvelant"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.
     QApplication::setDesktopFileName(QStringLiteral("morvelant"));

@@ -146,7 +146,9 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
         throw Error("Out of system resources");
     decoder.Start();
 
-    platform::AtomicFile out(bitmap);
+    // The bitmap is made again from its picture at the next change, so it
+    // need not wait for the disk; it still takes the old one's place whole.
+    platform::AtomicFile out(bitmap, platform::AtomicFile::Durability::Unsynced);
     if (out.error() != 0)
         ThrowCannotCreate(out);
     if (!out.Reserve(layout->fileSize))

@@ -23,7 +23,12 @@ FilePtr OpenForReading(const std::string& path, int& error);
 // temporary file is removed unless committed.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path);
+    // Synced files reach the disk before they take the old one's place, so
+    // even a crash right after leaves one or the other whole; files that can
+    // be made again skip that wait.
+    enum class Durability { Synced, Unsynced };
+
+    explicit AtomicFile(std::string path, Durability durability = Durability::Synced);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -36,13 +41,14 @@ public:
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // Reserves the file's final size up front, so a full disk shows at once.
     bool Reserve(std::uint64_t size);
-    // Flushes to disk, keeps the replaced file's permissions and renames the
-    // temporary over the final path. Sets error() on failure.
+    // Flushes to disk when synced, keeps the replaced file's permissions and
+    // renames the temporary over the final path. Sets error() on failure.
     bool Commit();
 
 private:
     std::string path_;
     std::string tempPath_;
+    Durability durability_;
     std::intptr_t handle_ = -1;
     int error_ = 0;
     bool committed_ = false;

@@ -43,8 +43,8 @@ FilePtr OpenForReading(const std::string& path, int& error)
     return file;
 }
 
-AtomicFile::AtomicFile(std::string path)
-    : path_(std::move(path)), tempPath_(TempPathFor(path_))
+AtomicFile::AtomicFile(std::string path, Durability durability)
+    : path_(std::move(path)), tempPath_(TempPathFor(path_)), durability_(durability)
 {
     const int fd = mkostemp(tempPath_.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -115,7 +115,8 @@ bool AtomicFile::Commit()
     struct stat old {};
     const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777)
                                                         : (0666 & ~CurrentUmask());
-    if (fchmod(Fd(handle_), mode) != 0 || fsync(Fd(handle_)) != 0) {
+    const bool synced = durability_ == Durability::Unsynced || fsync(Fd(handle_)) == 0;
+    if (fchmod(Fd(handle_), mode) != 0 || !synced) {
         error_ = errno;
         return false;
     }

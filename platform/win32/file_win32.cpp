@@ -53,8 +53,8 @@ FilePtr OpenForReading(const std::string& path, int& error)
     return stream;
 }
 
-AtomicFile::AtomicFile(std::string path)
-    : path_(std::move(path))
+AtomicFile::AtomicFile(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability)
 {
     char temp[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path_).c_str(), "mvl", 0, temp) == 0) {
@@ -127,7 +127,7 @@ bool AtomicFile::Reserve(std::uint64_t size)
 
 bool AtomicFile::Commit()
 {
-    const bool flushed = FlushFileBuffers(Handle(handle_));
+    const bool flushed = durability_ == Durability::Unsynced || FlushFileBuffers(Handle(handle_));
     CloseHandle(Handle(handle_));
     handle_ = -1;
     // ReplaceFile keeps the replaced file's attributes and access rights.

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvelant"));
+    QApplication::setApplicationName(QStringLiteral("Morvelant"));
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(runtime);
