@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "support/errors.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using core::RegisterAutostart;
 using core::RemoveAutostart;
+using testing_support::ErrorOf;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
@@ -23,16 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::optional<std::string> ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const core::Error& error) {
-        return error.what();
-    }
-    return std::nullopt;
-}
 
 class Autostart : public testing::Test {
 protected:

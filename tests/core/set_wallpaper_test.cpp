@@ -3,6 +3,7 @@
 #include "jpeg_fixtures.h"
 #include "platform/registry.h"
 #include "platform/wallpaper_service.h"
+#include "support/errors.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using core::SetWallpaper;
+using testing_support::ErrorOf;
 using testing_support::MakeJpeg;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
@@ -34,17 +36,6 @@ public:
     void SetDeskWallpaper(const std::string& path) override { calls.push_back(path); }
     std::vector<std::string> calls;
 };
-
-// The message of the core::Error that `call` raises, or nothing.
-std::optional<std::string> ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const core::Error& error) {
-        return error.what();
-    }
-    return std::nullopt;
-}
 
 // Offset of the first marker `code` (0xFF, code) in a JPEG.
 std::size_t MarkerOffset(const std::string& jpeg, unsigned char code)

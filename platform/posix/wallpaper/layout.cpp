@@ -12,6 +12,19 @@ WallpaperLayout LayoutFromStyleValues(const std::optional<std::string>& tileWall
     return WallpaperLayout::Centred;
 }
 
+const char* LayoutModeWord(WallpaperLayout layout)
+{
+    switch (layout) {
+    case WallpaperLayout::Stretched:
+        return "stretch";
+    case WallpaperLayout::Tiled:
+        return "tile";
+    case WallpaperLayout::Centred:
+        break;
+    }
+    return "center";
+}
+
 const char* LayoutName(WallpaperLayout layout)
 {
     switch (layout) {

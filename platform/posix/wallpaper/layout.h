@@ -13,6 +13,10 @@ enum class WallpaperLayout { Centred, Stretched, Tiled };
 WallpaperLayout LayoutFromStyleValues(const std::optional<std::string>& tileWallpaper,
                                       const std::optional<std::string>& wallpaperStyle);
 
+// "center", "stretch" or "tile": the mode words of swaybg, sway's "output
+// ... bg" command and the pcmanfm tools alike.
+const char* LayoutModeWord(WallpaperLayout layout);
+
 // "centred", "stretched" or "tiled", for messages.
 const char* LayoutName(WallpaperLayout layout);
 

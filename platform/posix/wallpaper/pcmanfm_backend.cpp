@@ -14,26 +14,13 @@ public:
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
         const ProcessResult result
-            = RunProcess({program_, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + Mode(layout)});
+            = RunProcess({program_, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + LayoutModeWord(layout)});
         if (!result.Succeeded())
             return ApplyResult::Failed(result.Describe(program_));
         return ApplyResult::Shown();
     }
 
 private:
-    static const char* Mode(WallpaperLayout layout)
-    {
-        switch (layout) {
-        case WallpaperLayout::Stretched:
-            return "stretch";
-        case WallpaperLayout::Tiled:
-            return "tile";
-        case WallpaperLayout::Centred:
-            break;
-        }
-        return "center";
-    }
-
     std::string program_;
 };
 

@@ -7,9 +7,6 @@
 
 namespace platform::posix {
 
-// swaybg's mode words, which sway's "output ... bg" command shares.
-const char* SwaybgMode(WallpaperLayout layout);
-
 // The sway command that shows the picture on every output; nothing when the
 // path cannot be written into a command.
 std::optional<std::string> SwayBackgroundCommand(const std::string& path, WallpaperLayout layout);

@@ -8,25 +8,12 @@
 
 namespace platform::posix {
 
-const char* SwaybgMode(WallpaperLayout layout)
-{
-    switch (layout) {
-    case WallpaperLayout::Stretched:
-        return "stretch";
-    case WallpaperLayout::Tiled:
-        return "tile";
-    case WallpaperLayout::Centred:
-        break;
-    }
-    return "center";
-}
-
 std::optional<std::string> SwayBackgroundCommand(const std::string& path, WallpaperLayout layout)
 {
     const auto quoted = SwayQuotedPath(path);
     if (!quoted)
         return std::nullopt;
-    return "output * bg " + *quoted + " " + SwaybgMode(layout);
+    return "output * bg " + *quoted + " " + LayoutModeWord(layout);
 }
 
 namespace {

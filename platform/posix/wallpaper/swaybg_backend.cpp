@@ -58,7 +58,7 @@ public:
 
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
-        ChildProcess swaybg = ChildProcess::Start({"swaybg", "-o", "*", "-i", path, "-m", SwaybgMode(layout)});
+        ChildProcess swaybg = ChildProcess::Start({"swaybg", "-o", "*", "-i", path, "-m", LayoutModeWord(layout)});
         if (!swaybg)
             return ApplyResult::Failed(swaybg.StartError() == ENOENT ? "swaybg is not installed"
                                                                       : "swaybg could not be started");
