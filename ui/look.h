@@ -20,6 +20,5 @@ inline const QColor kNavy(0, 0, 128);
 inline const QColor kBrowser(163, 171, 199);
 inline const QColor kList(167, 174, 201);
 inline const QColor kWhite(255, 255, 255);
-inline const QColor kBlack(0, 0, 0);
 inline const QColor kDialog(136, 146, 183);
 } // namespace colors

@@ -6,7 +6,6 @@
 #include "platform/system.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cstdlib>
 #include <cstring>
