@@ -2,8 +2,8 @@
 #include "core/set_wallpaper.h"
 #include "jpeg_fixtures.h"
 #include "platform/registry.h"
-#include "platform/wallpaper_service.h"
 #include "support/errors.h"
+#include "support/recording_wallpaper_service.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,6 @@ using testing_support::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
-
-// No desktop runs here to show a wallpaper; this service records the paths it
-// is handed instead.
-class RecordingService final : public platform::WallpaperService {
-public:
-    void SetDeskWallpaper(const std::string& path) override { calls.push_back(path); }
-    std::vector<std::string> calls;
-};
 
 // Offset of the first marker `code` (0xFF, code) in a JPEG.
 std::size_t MarkerOffset(const std::string& jpeg, unsigned char code)
@@ -106,7 +98,8 @@ protected:
     ScopedEnv home{"HOME", sandbox / "home"};
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     ScopedEnv data{"XDG_DATA_HOME", sandbox / "data"};
-    RecordingService service;
+    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    testing_support::RecordingWallpaperService service{calls};
     core::Desktop desktop{service, 24};
 };
 
@@ -127,7 +120,7 @@ TEST_P(SetWallpaperStyle, WritesTileThenStyleAndHandsThePictureOn)
     EXPECT_EQ(Style("WallpaperStyle"), GetParam().wallpaperStyle);
     const std::string registry = ReadFile(sandbox / "config/morvelant/registry.reg");
     EXPECT_LT(registry.find("\"TileWallpaper\""), registry.find("\"WallpaperStyle\""));
-    EXPECT_EQ(service.calls, std::vector<std::string>{picture});
+    EXPECT_EQ(*calls, std::vector<std::string>{picture});
     EXPECT_FALSE(fs::exists(Bitmap())) << "a BMP picture is not converted";
 }
 
@@ -160,10 +153,10 @@ TEST_P(SetWallpaperJpegTest, ConvertsByTheFileNamesOwnExtension)
     const auto picture = sandbox.Write(GetParam().path, MakeJpeg(8, 4));
     ASSERT_EQ(Apply("0" + picture), std::nullopt);
     if (GetParam().converted) {
-        EXPECT_EQ(service.calls, std::vector<std::string>{Bitmap()});
+        EXPECT_EQ(*calls, std::vector<std::string>{Bitmap()});
         EXPECT_EQ(fs::file_size(Bitmap()), 54u + 24 * 4);
     } else {
-        EXPECT_EQ(service.calls, std::vector<std::string>{picture});
+        EXPECT_EQ(*calls, std::vector<std::string>{picture});
         EXPECT_FALSE(fs::exists(Bitmap()));
     }
 }
@@ -216,15 +209,15 @@ TEST_P(SetWallpaperBadInput, FailsCleanlyOrIsUsed)
         EXPECT_EQ(error, std::nullopt);
     switch (GetParam().call) {
     case Call::None:
-        EXPECT_TRUE(service.calls.empty());
+        EXPECT_TRUE(calls->empty());
         EXPECT_EQ(ReadFile(Bitmap()), previous);
         break;
     case Call::Picture:
-        EXPECT_EQ(service.calls, std::vector<std::string>{picture});
+        EXPECT_EQ(*calls, std::vector<std::string>{picture});
         EXPECT_EQ(ReadFile(Bitmap()), previous);
         break;
     case Call::Bitmap:
-        EXPECT_EQ(service.calls, std::vector<std::string>{Bitmap()});
+        EXPECT_EQ(*calls, std::vector<std::string>{Bitmap()});
         EXPECT_EQ(ReadFile(Bitmap()).substr(0, 2), "BM");
         break;
     }
@@ -280,7 +273,7 @@ TEST_F(SetWallpaperTest, BitmapFolderThatCannotBeMade)
     sandbox.Write("data/morvelant", "a file where the folder belongs");
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(8, 8));
     EXPECT_EQ(Apply("0" + picture), "Cannot create file \"" + Bitmap() + "\". Not a directory");
-    EXPECT_TRUE(service.calls.empty());
+    EXPECT_TRUE(calls->empty());
     EXPECT_EQ(Style("TileWallpaper"), "0");
 }
 
@@ -340,7 +333,7 @@ TEST_F(SetWallpaperTest, WriteFailingPartWayKeepsThePreviousBitmap)
     EXPECT_EQ(error, "Stream write error");
     EXPECT_EQ(ReadFile(Bitmap()), "previous");
     EXPECT_EQ(BitmapFolderFiles(), std::vector<std::string>{"tapeta.bmp"});
-    EXPECT_TRUE(service.calls.empty());
+    EXPECT_TRUE(calls->empty());
 }
 
 TEST_F(SetWallpaperTest, RegistryThatCannotBeWrittenStopsAtTheFirstValue)
@@ -348,7 +341,7 @@ TEST_F(SetWallpaperTest, RegistryThatCannotBeWrittenStopsAtTheFirstValue)
     sandbox.Write("config/morvelant", "a file where the folder belongs");
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(8, 8));
     EXPECT_EQ(Apply("0" + picture), "Failed to set data for 'TileWallpaper'");
-    EXPECT_TRUE(service.calls.empty());
+    EXPECT_TRUE(calls->empty());
     EXPECT_FALSE(fs::exists(Bitmap()));
 }
 
@@ -357,7 +350,7 @@ TEST_F(SetWallpaperTest, SecondJpegReplacesTheFirstBitmapAtTheDisplaysDepth)
     desktop.colorDepth = 16;
     ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.jpg", MakeJpeg(10, 10))), std::nullopt);
     ASSERT_EQ(Apply("2" + sandbox.Write("pics/b.jpg", MakeJpeg(30, 20))), std::nullopt);
-    EXPECT_EQ(service.calls, (std::vector<std::string>{Bitmap(), Bitmap()}));
+    EXPECT_EQ(*calls, (std::vector<std::string>{Bitmap(), Bitmap()}));
     const std::string bitmap = ReadFile(Bitmap());
     EXPECT_EQ(BitmapField(bitmap, 18), 30u);
     EXPECT_EQ(BitmapField(bitmap, 22), 20u);
@@ -381,7 +374,7 @@ TEST_F(SetWallpaperTest, WithoutXdgVariablesFilesGoUnderHome)
     const ScopedEnv noData("XDG_DATA_HOME", std::nullopt);
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(8, 8));
     ASSERT_EQ(Apply("0" + picture), std::nullopt);
-    EXPECT_EQ(service.calls, std::vector<std::string>{sandbox / "home/.local/share/morvelant/tapeta.bmp"});
+    EXPECT_EQ(*calls, std::vector<std::string>{sandbox / "home/.local/share/morvelant/tapeta.bmp"});
     EXPECT_TRUE(fs::is_regular_file(sandbox / "home/.config/morvelant/registry.reg"));
 }
 
