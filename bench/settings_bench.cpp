@@ -2,10 +2,10 @@
 // length: the settings file is parsed once per load and written once per save.
 #include "core/settings.h"
 #include "core/wallpaper_list.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,17 +17,13 @@ namespace fs = std::filesystem;
 struct Fixture {
     explicit Fixture(int entries)
     {
-        std::string pattern = (fs::temp_directory_path() / "morvelant-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        settings = (folder / "morvelant.ini").string();
         for (int i = 0; i < entries; ++i) {
-            const auto picture = folder / ("picture-" + std::to_string(i) + ".jpg");
+            const std::string picture = folder / ("picture-" + std::to_string(i) + ".jpg");
             std::ofstream(picture) << "x";
-            list.push_back(std::to_string(i % 3) + picture.string());
+            list.push_back(std::to_string(i % 3) + picture);
         }
         core::SetSettingsFilePath(settings);
     }
-    ~Fixture() { fs::remove_all(folder); }
 
     void Save()
     {
@@ -37,8 +33,8 @@ struct Fixture {
         core::CloseSettings();
     }
 
-    fs::path folder;
-    std::string settings;
+    bench::TempFolder folder;
+    std::string settings = folder / "morvelant.ini";
     std::vector<std::string> list;
 };
 
