@@ -3,6 +3,7 @@
 #include "bmp_layout.h"
 #include "error.h"
 #include "jpeg_decoder.h"
+#include "picture_file.h"
 #include "platform/file.h"
 #include "platform/system.h"
 
@@ -130,10 +131,7 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
     // libjpeg asks for 4 KB at a time; a larger buffer saves most of the
     // reads. Declared first, as it must outlive the open file.
     std::vector<char> readBuffer(kReadBufferBytes);
-    int error = 0;
-    const platform::FilePtr file = platform::OpenForReading(picture, error);
-    if (!file)
-        throw Error(FormatMessage("Cannot open file \"%s\". %s", {picture, platform::SystemErrorMessage(error)}));
+    const platform::FilePtr file = OpenPictureFile(picture);
 
     std::setvbuf(file.get(), readBuffer.data(), _IOFBF, readBuffer.size());
     JpegDecoder decoder(file.get());

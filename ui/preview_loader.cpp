@@ -2,8 +2,7 @@
 
 #include "core/error.h"
 #include "core/jpeg_decoder.h"
-#include "platform/file.h"
-#include "platform/system.h"
+#include "core/picture_file.h"
 
 #include <QFileInfo>
 
@@ -16,18 +15,9 @@ namespace {
 using core::Error;
 using core::FormatMessage;
 
-[[noreturn]] void CannotOpen(const QString& path, int code)
-{
-    throw Error(FormatMessage("Cannot open file \"%s\". %s", {path.toStdString(), platform::SystemErrorMessage(code)}));
-}
-
 platform::FilePtr Open(const QString& path)
 {
-    int code = 0;
-    platform::FilePtr file = platform::OpenForReading(path.toStdString(), code);
-    if (!file)
-        CannotOpen(path, code);
-    return file;
+    return core::OpenPictureFile(path.toStdString());
 }
 
 std::vector<char> ReadAll(std::FILE* file)

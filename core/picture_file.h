@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/file.h"
+
+#include <string>
+
+namespace core {
+
+// Opens a picture for reading, others may read it meanwhile but not write it.
+// Raises "Cannot open file "%s". %s" with the path and the system's message.
+platform::FilePtr OpenPictureFile(const std::string& path);
+
+} // namespace core
