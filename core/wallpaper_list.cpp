@@ -29,6 +29,20 @@ std::string WallpaperDisplayName(std::string_view entry)
     return std::string(separator == std::string_view::npos ? entry : entry.substr(separator + 1));
 }
 
+void AppendWallpaperEntry(const std::string& entry)
+{
+    ++WallpaperCount;
+    WallpaperList.resize(static_cast<std::size_t>(WallpaperCount));
+    WallpaperList.back() = entry;
+}
+
+void RemoveWallpaperEntry(std::int32_t position)
+{
+    --WallpaperCount;
+    for (std::int32_t i = position; i < WallpaperCount; ++i)
+        WallpaperList[static_cast<std::size_t>(i)] = WallpaperList[static_cast<std::size_t>(i) + 1];
+}
+
 void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
 {
     const platform::ProfileBatch snapshot(SettingsIni->Path());
@@ -38,9 +52,7 @@ void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
             return;
         if (!IsPictureFile(value.substr(1)))
             continue;
-        ++WallpaperCount;
-        WallpaperList.resize(static_cast<std::size_t>(WallpaperCount));
-        WallpaperList.back() = value;
+        AppendWallpaperEntry(value);
         onEntry(WallpaperDisplayName(value));
     }
 }

@@ -19,6 +19,14 @@ extern std::int32_t WallpaperCount;
 // none.
 std::string WallpaperDisplayName(std::string_view entry);
 
+// Appends an entry at position WallpaperCount; the storage becomes as long as
+// the list.
+void AppendWallpaperEntry(const std::string& entry);
+
+// Removes the entry at `position`: the later ones move down by one, and the
+// storage keeps its length.
+void RemoveWallpaperEntry(std::int32_t position);
+
 // Reads section "Tapety" from key "0" up to the first empty or missing key,
 // keeping the entries whose picture file exists and handing the display name
 // of each to `onEntry`. Expects WallpaperCount to be 0.

@@ -362,13 +362,18 @@ void TForm1::FileListDblClick()
     core::SetWallpaper("0" + FileList->FileName().toStdString(), Desktop());
 }
 
-void TForm1::ListBox1Click()
+std::string* TForm1::SelectedEntry() const
 {
     const int row = ListBox1->ItemIndex();
-    if (row < 0)
+    return row < 0 ? nullptr : &core::WallpaperList[static_cast<std::size_t>(row)];
+}
+
+void TForm1::ListBox1Click()
+{
+    const std::string* entry = SelectedEntry();
+    if (!entry)
         return;
-    const std::string& entry = core::WallpaperList[static_cast<std::size_t>(row)];
-    const QString path = QString::fromStdString(entry.substr(1));
+    const QString path = QString::fromStdString(entry->substr(1));
     PodgladChkBox->setEnabled(true);
     WyrownanieCombo->setEnabled(true);
     if (PodgladChkBox->isChecked()) {
@@ -381,16 +386,14 @@ void TForm1::ListBox1Click()
     FileList->SetItemIndex(-1);
     LabelSc->setEnabled(true);
     SetPathLabel(path);
-    const char styleCode = entry.front();
+    const char styleCode = entry->front();
     WyrownanieCombo->SetItemIndex(styleCode >= '0' && styleCode <= '9' ? styleCode - '0' : 0);
 }
 
 void TForm1::ListBox1DblClick()
 {
-    const int row = ListBox1->ItemIndex();
-    if (row < 0)
-        return;
-    core::SetWallpaper(core::WallpaperList[static_cast<std::size_t>(row)], Desktop());
+    if (const std::string* entry = SelectedEntry())
+        core::SetWallpaper(*entry, Desktop());
 }
 
 void TForm1::PodgladChkBoxClick()
@@ -401,8 +404,8 @@ void TForm1::PodgladChkBoxClick()
     }
     if (FileList->ItemIndex() >= 0)
         PodgladImg->LoadFromFile(FileList->FileName());
-    if (const int row = ListBox1->ItemIndex(); row >= 0)
-        PodgladImg->LoadFromFile(QString::fromStdString(core::WallpaperList[static_cast<std::size_t>(row)].substr(1)));
+    if (const std::string* entry = SelectedEntry())
+        PodgladImg->LoadFromFile(QString::fromStdString(entry->substr(1)));
     PodgladImg->show();
 }
 
@@ -413,9 +416,7 @@ void TForm1::ToolButton1Click()
     if (path.isEmpty())
         return;
     const std::string entry = "0" + path.toStdString();
-    ++core::WallpaperCount;
-    core::WallpaperList.resize(static_cast<std::size_t>(core::WallpaperCount));
-    core::WallpaperList.back() = entry;
+    core::AppendWallpaperEntry(entry);
     ListBox1->addItem(QString::fromStdString(core::WallpaperDisplayName(entry)));
     const int next = FileList->ItemIndex() + 1;
     FileList->SetItemIndex(next);
@@ -430,9 +431,8 @@ void TForm1::ToolButton2Click()
     const int removed = ListBox1->ItemIndex();
     if (removed < 0 || core::WallpaperCount == 0)
         return;
-    const int count = --core::WallpaperCount;
-    for (int i = removed; i < count; ++i)
-        core::WallpaperList[static_cast<std::size_t>(i)] = core::WallpaperList[static_cast<std::size_t>(i) + 1];
+    core::RemoveWallpaperEntry(removed);
+    const int count = core::WallpaperCount;
     delete ListBox1->takeItem(removed);
     if (removed > 0 && removed < count)
         ListBox1->SetItemIndex(removed);
@@ -453,10 +453,8 @@ void TForm1::ToolButton2Click()
 
 void TForm1::WyrownanieComboChange()
 {
-    const int row = ListBox1->ItemIndex();
-    if (row < 0)
-        return;
-    core::WallpaperList[static_cast<std::size_t>(row)][0] = static_cast<char>('0' + WyrownanieCombo->ItemIndex());
+    if (std::string* entry = SelectedEntry())
+        entry->front() = static_cast<char>('0' + WyrownanieCombo->ItemIndex());
 }
 
 void TForm1::TrackBar1Change()

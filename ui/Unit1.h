@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class AlignmentComboBox;
@@ -106,6 +107,8 @@ private:
     void RequestEnd();
     void SetPathLabel(const QString& text);
     core::Desktop Desktop() const;
+    // The list entry of the list box's selected row; null without one.
+    std::string* SelectedEntry() const;
 
     QStringList arguments_;
     std::unique_ptr<platform::WallpaperService> wallpaperService_;
