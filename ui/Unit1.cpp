@@ -464,19 +464,21 @@ void TForm1::TrackBar1Change()
         SetAlphaBlendValue(opacity);
 }
 
-void TForm1::ToolButton3Click()
+void TForm1::Save(const std::optional<std::string>& directory)
 {
-    core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked());
+    core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked(), directory);
     core::RegisterAutostart();
     core::CloseSettings();
 }
 
+void TForm1::ToolButton3Click()
+{
+    Save(std::nullopt);
+}
+
 void TForm1::ZamknijClick()
 {
-    core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked(),
-                       QDir::toNativeSeparators(DirectoryList->Directory()).toStdString());
-    core::RegisterAutostart();
-    core::CloseSettings();
+    Save(QDir::toNativeSeparators(DirectoryList->Directory()).toStdString());
     RequestEnd();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ private:
     void ConnectHandlers();
     void SetAlphaBlendValue(int value);
     void RequestEnd();
+    // The settings with the autostart entry; the folder only when given.
+    void Save(const std::optional<std::string>& directory);
     void SetPathLabel(const QString& text);
     core::Desktop Desktop() const;
     // The list entry of the list box's selected row; null without one.
