@@ -4,6 +4,8 @@
 //   0.5x the full decode;
 // - listing a folder of 10,000 pictures and 10,000 other files into the file
 //   browser, against `ls -1` of the same folder; goal under 100 ms.
+// - the preview of tiny JPEGs whose headers claim huge pictures; goal under
+//   200 ms each.
 //   browse_bench [ROUNDS]
 #include "core/jpeg_decoder.h"
 #include "platform/file.h"
@@ -13,11 +15,14 @@
 #include "ui/preview_picture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +99,65 @@ void BenchmarkPreview(const bench::TempFolder& folder, int rounds)
                 loader.Median() / full.Median(), widget.Median() / full.Median());
 }
 
+double CpuSecondsOf(const std::function<void()>& work)
+{
+    const std::clock_t start = std::clock();
+    work();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// A small JPEG whose header claims `size`: all but its first blocks are
+// missing, and libjpeg makes them up.
+std::string ClaimingSize(QSize size, bool progressive)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    std::string jpeg = bytes.toStdString();
+    const auto frame = jpeg.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    if (frame == std::string::npos)
+        throw std::runtime_error("no frame header in the JPEG");
+    jpeg[frame + 5] = static_cast<char>(size.height() >> 8);
+    jpeg[frame + 6] = static_cast<char>(size.height() & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(size.width() >> 8);
+    jpeg[frame + 8] = static_cast<char>(size.width() & 0xFF);
+    return jpeg;
+}
+
+// Tiny files whose headers claim huge pictures: the preview must stay quick
+// (goal under 200 ms); the largest sizes still drawn, and sizes past them.
+void BenchmarkHugeHeaders(const bench::TempFolder& folder, int rounds)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        bool progressive;
+    };
+    const Case cases[] = {
+        {"26120 x 26473 sequential (left undrawn)", {26120, 26473}, false},
+        {"16000 x 16000 sequential (drawn)", {16000, 16000}, false},
+        {"8000 x 6000 progressive (drawn)", {8000, 6000}, true},
+        {"26120 x 26473 progressive (left undrawn)", {26120, 26473}, true},
+    };
+    std::printf("Preview of tiny JPEGs claiming huge pictures; %d rounds (wall / CPU)\n", rounds);
+    for (const Case& c : cases) {
+        const std::string file = folder / "claim.jpg";
+        std::ofstream(file, std::ios::binary) << ClaimingSize(c.size, c.progressive);
+        const QString path = QString::fromStdString(file);
+        const QSize drawn = PreviewPicture::DrawnRect(c.size, QSize(145, 113)).size();
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        for (int i = 0; i < rounds; ++i)
+            wall.push_back(SecondsOf([&] { cpu.push_back(CpuSecondsOf([&] { LoadPreviewPicture(path)->Render(drawn); })); }));
+        std::printf("  %-44s %9.1f ms %9.1f ms\n", c.name, bench::Median(wall) * 1000.0, bench::Median(cpu) * 1000.0);
+    }
+}
+
 void BenchmarkListing(const bench::TempFolder& folder, int rounds)
 {
     const fs::path pictures = folder.path() / "many";
@@ -154,6 +218,7 @@ int main(int argc, char* argv[])
         }
         QApplication application(argc, argv);
         BenchmarkPreview(folder, rounds);
+        BenchmarkHugeHeaders(folder, rounds);
         BenchmarkListing(folder, rounds);
         return 0;
     } catch (const std::exception& error) {

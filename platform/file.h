@@ -20,7 +20,11 @@ FilePtr OpenForReading(const std::string& path, int& error);
 
 // A file written beside its final place and put there whole by Commit(), so
 // that a crash, a full disk or an error leaves the old file as it was. The
-// temporary file is removed unless committed.
+// temporary file is removed unless committed; where the system allows, it has
+// no name until Commit(), so that even a killed program leaves nothing behind,
+// and what a killed program did leave is removed by the next write of the same
+// file. A path that is a symbolic link keeps the link: the file it leads to is
+// the one replaced.
 class AtomicFile {
 public:
     // Synced files reach the disk before they take the old one's place, so
@@ -47,7 +51,8 @@ public:
 
 private:
     std::string path_;
-    std::string tempPath_;
+    std::string target_; // the file replaced: the path, or where its links lead
+    std::string tempPath_; // empty while the temporary file has no name
     Durability durability_;
     std::intptr_t handle_ = -1;
     int error_ = 0;

@@ -20,6 +20,8 @@ packages=(
     qt6-declarative-dev
     # checks the Windows side of the platform layer against Windows' headers
     g++-mingw-w64-x86-64-win32
+    # fails the saves' system calls one at a time in the fault-injection tests
+    strace
 )
 
 missing=()

@@ -6,8 +6,10 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -78,12 +80,16 @@ public:
 
     QImage Render(QSize drawn) override
     {
-        if (!decoded_.isNull())
-            return decoded_;
+        if (decoded_)
+            return *decoded_;
         platform::FilePtr file = Open(path_);
         core::JpegDecoder decoder(file.get());
         decoder.ReadHeader();
         jpeg_decompress_struct& info = decoder.info();
+        if (TooLargeToPreview(size_, info.progressive_mode)) {
+            decoded_.emplace();
+            return *decoded_;
+        }
         info.scale_num = 1;
         info.scale_denom = static_cast<unsigned>(JpegScaleFor(size_, drawn));
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
@@ -98,13 +104,13 @@ public:
                 break;
         }
         decoded_ = std::move(image);
-        return decoded_;
+        return *decoded_;
     }
 
 private:
     QString path_;
     QSize size_;
-    QImage decoded_;
+    std::optional<QImage> decoded_;
 };
 
 std::shared_ptr<PreviewSource> LoadBitmap(const QString& path)
@@ -147,6 +153,17 @@ std::shared_ptr<PreviewSource> LoadIcon(const QString& path)
 }
 
 } // namespace
+
+bool TooLargeToPreview(QSize size, bool progressive)
+{
+    // Even at 1/8 each of these pixels costs decoding work on the window's
+    // thread, however little data the file holds; a progressive picture also
+    // keeps its every coefficient in memory until the last scan.
+    constexpr std::int64_t kMostSequentialPixels = 16000LL * 16000;
+    constexpr std::int64_t kMostProgressivePixels = 8000LL * 6000;
+    const std::int64_t pixels = static_cast<std::int64_t>(size.width()) * size.height();
+    return pixels > (progressive ? kMostProgressivePixels : kMostSequentialPixels);
+}
 
 int JpegScaleFor(QSize size, QSize drawn)
 {

@@ -19,6 +19,45 @@ bool NeedsQuotes(std::string_view argument)
     return false;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, surrogates or code points past U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t point = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = point << 6 | (next & 0x3F);
+        }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string DoublePercent(std::string_view text)
 {
     std::string doubled;
@@ -103,6 +142,9 @@ std::optional<std::string> ExecValue(const std::vector<std::string>& arguments)
     if (arguments.front().find('%') != std::string::npos)
         line = "env ";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
+        // The desktop's reader refuses a whole entry that is not UTF-8.
+        if (!IsUtf8(arguments[i]))
+            return std::nullopt;
         for (const char c : arguments[i]) {
             if (IsControl(c) && c != '\n' && c != '\t' && c != '\r')
                 return std::nullopt;

@@ -21,7 +21,8 @@ std::string JoinRunCommand(const std::vector<std::string>& arguments);
 // escaped as a string value. A program path with % goes behind `env`, because
 // GLib and systemd look the program up before they undo the doubling. Nothing
 // for a program path with "=", which the format forbids, or an argument with
-// control characters it cannot hold.
+// control characters it cannot hold or that is not UTF-8, which the desktop's
+// reader refuses the whole entry for.
 std::optional<std::string> ExecValue(const std::vector<std::string>& arguments);
 // The arguments an Exec value runs; undoes ExecValue, `env` included.
 std::optional<std::vector<std::string>> ParseExecValue(std::string_view value);

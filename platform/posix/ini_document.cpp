@@ -10,6 +10,18 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A line's text without its ending: everything from a carriage return on is
+// part of the line end, whether the line ends in CRLF or holds a stray CR.
+std::string_view Content(std::string_view line)
+{
+    return line.substr(0, line.find('\r'));
+}
+
+std::string_view LineEnd(std::string_view line)
+{
+    return line.substr(Content(line).size());
+}
+
 std::string_view Trim(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
@@ -27,7 +39,7 @@ std::string Fold(std::string_view name)
 // The section name of a header line, or nothing for any other line.
 std::optional<std::string_view> HeaderName(std::string_view line)
 {
-    line = Trim(line);
+    line = Trim(Content(line));
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     const auto close = line.find(']');
@@ -50,13 +62,14 @@ std::string FoldedSectionName(const std::string& header)
 
 bool IsComment(std::string_view line)
 {
-    line = Trim(line);
+    line = Trim(Content(line));
     return !line.empty() && (line.front() == ';' || line.front() == '#');
 }
 
 // The key of a "key=value" line, or nothing.
 std::optional<std::string_view> KeyOf(std::string_view line)
 {
+    line = Content(line);
     if (IsComment(line))
         return std::nullopt;
     const auto equals = line.find('=');
@@ -70,6 +83,7 @@ std::optional<std::string_view> KeyOf(std::string_view line)
 
 std::string ValueOf(std::string_view line)
 {
+    line = Content(line);
     std::string_view value = Trim(line.substr(line.find('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -102,23 +116,19 @@ IniDocument IniDocument::Parse(std::string_view text)
     if (text.empty())
         return document;
 
+    // Lines split at LF only and keep any CR, so that each line is written
+    // back with its own ending.
     document.finalEol_ = text.back() == '\n';
     if (document.finalEol_)
         text.remove_suffix(1);
-    bool crlf = false;
-    bool first = true;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        const bool lineCrlf = !line.empty() && line.back() == '\r';
-        if (first)
-            crlf = lineCrlf;
-        first = false;
-        if (crlf && lineCrlf)
-            line.remove_suffix(1);
+        const std::string_view line = text.substr(start, end - start);
+        if (start == 0 && line.ends_with('\r'))
+            document.newLineEnd_ = "\r";
         // A UTF-8 byte-order mark stays in the raw line but not in what it names.
         if (HeaderName(start == 0 ? WithoutBom(line) : line))
             document.sections_.push_back(Section{std::string(line), {}, {}});
@@ -126,7 +136,6 @@ IniDocument IniDocument::Parse(std::string_view text)
             document.sections_.back().lines.emplace_back(line);
         start = end + 1;
     }
-    document.eol_ = crlf ? "\r\n" : "\n";
     for (Section& section : document.sections_)
         section.Index();
     document.IndexSections();
@@ -139,7 +148,7 @@ std::string IniDocument::Serialize() const
     bool firstLine = true;
     auto append = [&](const std::string& line) {
         if (!firstLine)
-            text += eol_;
+            text += '\n';
         text += line;
         firstLine = false;
     };
@@ -150,7 +159,7 @@ std::string IniDocument::Serialize() const
             append(line);
     }
     if (!firstLine && finalEol_)
-        text += eol_;
+        text += '\n';
     return text;
 }
 
@@ -187,23 +196,23 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 {
     Section* target = Find(section);
     if (!target) {
-        sections_.push_back(Section{"[" + std::string(Trim(section)) + "]", {}, {}});
+        sections_.push_back(Section{"[" + std::string(Trim(section)) + "]" + newLineEnd_, {}, {}});
         index_.try_emplace(Fold(section), sections_.size() - 1);
         target = &sections_.back();
     }
     const std::string folded = Fold(key);
     if (const auto line = target->keys.find(folded); line != target->keys.end()) {
         std::string& raw = target->lines[line->second];
-        raw = KeyLine(raw.substr(0, raw.find('=')), value);
+        raw = KeyLine(raw.substr(0, raw.find('=')), value) + std::string(LineEnd(raw));
         return;
     }
     // After the section's last non-blank line, so blank lines that part it
     // from the next section stay where they are.
     std::size_t at = target->lines.size();
-    while (at > 0 && Trim(target->lines[at - 1]).empty())
+    while (at > 0 && Trim(Content(target->lines[at - 1])).empty())
         --at;
     target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(at),
-                         KeyLine(Trim(key), value));
+                         KeyLine(Trim(key), value) + newLineEnd_);
     if (at + 1 == target->lines.size())
         target->keys.emplace(folded, at);
     else

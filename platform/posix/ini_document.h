@@ -9,7 +9,8 @@
 namespace platform::posix {
 
 // An INI file held as its own lines, so that a write changes only the line it
-// concerns and keeps comments, unknown lines and line ends as they were.
+// concerns and keeps comments, unknown lines and each line's own ending (LF or
+// CRLF, mixed or not) as they were. No name or value read holds a CR.
 // Section and key names match without regard to ASCII letter case.
 class IniDocument {
 public:
@@ -40,7 +41,7 @@ private:
 
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> index_; // folded name -> first section
-    std::string eol_ = "\n";
+    std::string newLineEnd_;  // what new lines end in before their LF: the first line's CR, if any
     bool finalEol_ = true;
 };
 

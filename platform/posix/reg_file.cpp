@@ -162,6 +162,11 @@ bool IsBlankEntry(const auto& entry)
     return !entry.name && entry.lines.size() == 1 && TrimStart(entry.lines.front()).empty();
 }
 
+bool EndsOpen(const auto& section)
+{
+    return !section.entries.empty() && section.entries.back().open;
+}
+
 } // namespace
 
 RegFile RegFile::Parse(std::string_view text)
@@ -195,6 +200,7 @@ RegFile RegFile::Parse(std::string_view text)
             const bool quoted = !value->second.empty() && value->second.front() == '"';
             while (!quoted && entry.lines.back().ends_with('\\') && i + 1 < lines.size())
                 entry.lines.push_back(lines[++i]);
+            entry.open = !quoted && entry.lines.back().ends_with('\\');
         }
         file.sections_.back().entries.push_back(std::move(entry));
     }
@@ -255,16 +261,21 @@ void RegFile::AddKey(std::string_view key)
         return;
     if (preamble_.empty() && sections_.empty())
         preamble_ = {"REGEDIT4", ""};
+    // A value continued past the end of the file would take in whatever came
+    // after it, so its section stays last.
+    auto at = sections_.end();
+    if (at != sections_.begin() && EndsOpen(*(at - 1)))
+        --at;
     // Sections are set apart by a blank line, as regedit writes them.
-    if (sections_.empty()) {
-        if (!preamble_.back().empty())
+    if (at == sections_.begin()) {
+        if (!preamble_.empty() && !preamble_.back().empty())
             preamble_.emplace_back();
-    } else if (auto& last = sections_.back(); last.entries.empty() || !IsBlankEntry(last.entries.back())) {
-        last.entries.push_back(Entry{{""}, std::nullopt});
+    } else if (auto& before = *(at - 1); before.entries.empty() || !IsBlankEntry(before.entries.back())) {
+        before.entries.push_back(Entry{{""}, std::nullopt});
     }
     while (!key.empty() && key.back() == '\\')
         key.remove_suffix(1);
-    sections_.push_back(Section{"[" + std::string(key) + "]", {Entry{{""}, std::nullopt}}});
+    sections_.insert(at, Section{"[" + std::string(key) + "]", {Entry{{""}, std::nullopt}}});
 }
 
 std::optional<std::string> RegFile::GetString(std::string_view key, std::string_view name) const
@@ -281,12 +292,13 @@ bool RegFile::SetString(std::string_view key, std::string_view name, std::string
         return false;
     if (Entry* entry = FindValue(key, name)) {
         entry->lines = {ValueLine(*entry->name, data)};
+        entry->open = false;
         return true;
     }
     AddKey(key);
     auto& entries = Find(key)->entries;
     auto place = entries.end();
-    while (place != entries.begin() && IsBlankEntry(*(place - 1)))
+    while (place != entries.begin() && (IsBlankEntry(*(place - 1)) || (place - 1)->open))
         --place;
     entries.insert(place, Entry{{ValueLine(name, data)}, std::string(name)});
     return true;

@@ -41,6 +41,7 @@ private:
     struct Entry {
         std::vector<std::string> lines;
         std::optional<std::string> name;
+        bool open = false; // its last line asks for a continuation the file ends without
     };
     struct Section {
         std::string header;

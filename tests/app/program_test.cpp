@@ -176,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Program, ChangeRun, testing::Values(
     EndingCase{"RandomOrderSingleEntry", {"/zmien"},
                "[MainForm]\nStatus=1\nKolejnosc=0\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n",
                std::nullopt, true},
+    // An LF first line, CRLF after it, as an editor that keeps a file's first
+    // line ending leaves it.
+    EndingCase{"SettingsWithMixedLineEnds", {"/zmien"},
+               "[MainForm]\nStatus=1\r\nKolejnosc=1\r\nCzestotliwosc=0\r\nNrOstTapety=0\r\n"
+               "[Tapety]\r\n0=1{jpeg}\r\n1=2{bmp}\r\n",
+               "1", true},
     EndingCase{"FurtherArgumentsIgnored", {"/zmien", "/ZMIENX"},
                "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n",
                "0", true}

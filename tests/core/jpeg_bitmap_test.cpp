@@ -136,11 +136,17 @@ TEST_P(ConvertJpeg, WritesTheBitmapByteForByte)
         const auto* row = reinterpret_cast<const unsigned char*>(
             &file[pixelOffset + static_cast<std::size_t>(height - 1 - y) * rowBytes]);
         for (int x = 0; x < width; ++x) {
-            const unsigned char* source = reference.Pixel(x, y);
-            const unsigned red = source[0];
-            const unsigned green = grey ? source[0] : source[1];
-            const unsigned blue = grey ? source[0] : source[2];
+            // Checked reads: an indexed or grey reference holds one component a pixel.
+            const std::size_t at = (static_cast<std::size_t>(y) * width + x) * reference.components;
+            const auto component = [&](int c) -> unsigned { return reference.samples.at(at + (grey ? 0 : c)); };
             SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            if (indexed) {
+                ASSERT_EQ(row[x], component(0));
+                continue;
+            }
+            const unsigned red = component(0);
+            const unsigned green = component(1);
+            const unsigned blue = component(2);
             switch (depth) {
             case 32:
                 ASSERT_EQ(row[4 * x], blue);
@@ -157,7 +163,7 @@ TEST_P(ConvertJpeg, WritesTheBitmapByteForByte)
                 ASSERT_EQ(row[2 * x] | row[2 * x + 1] << 8, (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
                 break;
             default:
-                ASSERT_EQ(row[x], source[0]);
+                FAIL() << "depth " << depth;
             }
         }
         for (std::uint32_t pad = static_cast<std::uint32_t>(width) * depth / 8; pad < rowBytes; ++pad)

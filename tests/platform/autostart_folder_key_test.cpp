@@ -164,6 +164,7 @@ TEST(AutostartFolderKey, RefusedCommandLineLeavesTheEntryAsItWas)
     ASSERT_TRUE(key.SetString("Morvelant", "\"/p\" /zmien"));
     EXPECT_FALSE(key.SetString("Morvelant", "\"/opt/a=b/morvelant\" /zmien"));
     EXPECT_FALSE(key.SetString("Morvelant", "\"/unclosed /zmien"));
+    EXPECT_FALSE(key.SetString("Morvelant", "\"/home/zo\xEB/morvelant\" /zmien"));
     EXPECT_EQ(key.GetString("Morvelant"), "\"/p\" /zmien");
 }
 

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecRefused, testing::Values(
     RefusedCase{"EqualsInProgram", {"/opt/a=b/morvelant", "/zmien"}},
     RefusedCase{"EqualsInProgramWithPercent", {"/opt/a=b%/morvelant"}},
     RefusedCase{"ControlCharacter", {"/opt/a\x01/morvelant"}},
+    // Latin-1 and broken UTF-8 names, which the desktop's reader would refuse the entry for.
+    RefusedCase{"Latin1Program", {"/home/zo\xEB/morvelant", "/zmien"}},
+    RefusedCase{"CutUtf8Program", {"/opt/\xC5/morvelant"}},
+    RefusedCase{"OverlongUtf8Program", {"/opt/\xC0\xAF/morvelant"}},
+    RefusedCase{"SurrogateInProgram", {"/opt/\xED\xA0\x80/morvelant"}},
+    RefusedCase{"Latin1Argument", {"/p", "\xE9"}},
     RefusedCase{"NoProgram", {}},
     RefusedCase{"EmptyProgram", {"", "/zmien"}}
 ), [](const auto& info) { return std::string(info.param.name); });

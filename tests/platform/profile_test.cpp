@@ -1,9 +1,12 @@
+#include "platform/file.h"
 #include "platform/profile.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileRead, testing::Values(
     ReadCase{"UnpairedQuoteKept", "[s]\nk=\"x'\n", "s", "k", "\"x'"},
     ReadCase{"FirstDuplicateWins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
     ReadCase{"CrlfLineEnds", "[s]\r\nk=v\r\nj=w\r\n", "s", "j", "w"},
+    ReadCase{"CrlfAfterAnLfFirstLine", "[MainForm]\nStatus=1\r\n", "MainForm", "Status", "1"},
+    ReadCase{"CrlfHeaderAfterLfLines", "[a]\nx=1\n[s]\r\nk=v\n", "s", "k", "v"},
+    ReadCase{"StrayCarriageReturnEndsTheValue", "[s]\nk=v\rw\n", "s", "k", "v"},
     ReadCase{"NoFinalLineEnd", "[s]\nk=v", "s", "k", "v"},
     ReadCase{"EqualsInValue", "[s]\nk=a=b\n", "s", "k", "a=b"},
     ReadCase{"EmptyValueIsNotDefault", "[s]\nk=\n", "s", "k", ""},
@@ -139,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
               "[a]\nx=1\n\n[b]\ny=2\n", "a", "z", "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
     WriteCase{"NewSectionAtEnd", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n"},
     WriteCase{"CrlfKept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
+    WriteCase{"MixedEndsEachKeptByAReplace", "[a]\nx=1\r\ny=2\n", "a", "x", "3", "[a]\nx=3\r\ny=2\n"},
+    WriteCase{"LfLinesOfACrlfFileKept", "[a]\r\nx=1\ny=2\r\n", "a", "z", "3", "[a]\r\nx=1\ny=2\r\nz=3\r\n"},
+    WriteCase{"NewSectionInACrlfFile", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
     WriteCase{"UnknownLinesKept", "junk line\n[a]\n???\nx=1\n", "a", "x", "2", "junk line\n[a]\n???\nx=2\n"},
     WriteCase{"EraseSection", "[a]\nx=1\n[Tapety]\n0=0/a.jpg\n; c\n[b]\ny=2\n", "tapety", nullptr, nullptr,
               "[a]\nx=1\n[b]\ny=2\n"},
@@ -167,6 +176,81 @@ TEST(ProfileWrite, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(WritePrivateProfileString("s", "j", "2", path));
     chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
+}
+
+// People keep dotfiles in a repository and link them into place.
+TEST(ProfileWrite, SymbolicLinkIsKeptAndTheFileItLeadsToReplaced)
+{
+    Sandbox sandbox;
+    const auto target = sandbox.Write("dotfiles/morvelant.ini", "[s]\nk=1\n");
+    chmod(target.c_str(), 0640);
+    std::filesystem::create_directory(sandbox / "app");
+    const auto link = sandbox / "app/morvelant.ini";
+    std::filesystem::create_symlink("../dotfiles/morvelant.ini", link);
+
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), "[s]\nk=2\n");
+    struct stat info {};
+    stat(target.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox / "app"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox / "dotfiles"), {}), 1)
+        << "the temporary file is made and renamed beside the target";
+}
+
+TEST(ProfileWrite, LinksThatLoopAreRefused)
+{
+    Sandbox sandbox;
+    std::filesystem::create_symlink("b.ini", sandbox / "a.ini");
+    std::filesystem::create_symlink("a.ini", sandbox / "b.ini");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", sandbox / "a.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(sandbox / "a.ini"));
+}
+
+// A process id that no process has: a child's, once it has ended.
+pid_t EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(ProfileWrite, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite)
+{
+    Sandbox sandbox;
+    const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string running = std::to_string(getpid());
+    const auto left = sandbox.Write(".a.ini." + ended + ".Ab3xYz", "[s]\nk=half");
+    const auto inUse = sandbox.Write(".a.ini." + running + ".Ab3xYz", "[s]\nk=busy");
+    const auto otherFiles = sandbox.Write(".b.ini." + ended + ".Ab3xYz", "");
+    const auto notOurs = sandbox.Write(".a.ini.notes", "");
+
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", path));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(inUse));
+    EXPECT_TRUE(std::filesystem::exists(otherFiles)) << "swept by writes of its own file";
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
+}
+
+TEST(AtomicFile, HasNoNameUntilCommittedWhereTheFileSystemAllows)
+{
+    Sandbox sandbox;
+    const int probe = open(sandbox.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no nameless files; the sweep stands in";
+    close(probe);
+    platform::AtomicFile file(sandbox / "a.ini");
+    ASSERT_EQ(file.error(), 0);
+    ASSERT_TRUE(file.Write("[s]\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 0)
+        << "a kill now would leave nothing behind";
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFile(sandbox / "a.ini"), "[s]\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 1);
 }
 
 TEST(ProfileBatch, WritesReachTheDiskOnlyOnCommit)

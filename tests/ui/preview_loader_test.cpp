@@ -128,6 +128,50 @@ TEST(PreviewLoad, DamagedJpegDataFailsWhenDrawn)
     }
 }
 
+// A small JPEG whose header claims a larger picture; libjpeg makes up the
+// missing blocks.
+std::string ClaimingSize(QSize size, bool progressive)
+{
+    std::string jpeg = Encode(Pattern(16, 16), "JPG", progressive);
+    const auto frame = jpeg.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = static_cast<char>(size.height() >> 8);
+    jpeg[frame + 6] = static_cast<char>(size.height() & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(size.width() >> 8);
+    jpeg[frame + 8] = static_cast<char>(size.width() & 0xFF);
+    return jpeg;
+}
+
+struct ClaimCase {
+    const char* name;
+    QSize size;
+    bool progressive;
+    QSize decoded; // empty: left undrawn
+};
+
+class PreviewOfClaimedSize : public testing::TestWithParam<ClaimCase> {};
+
+// The decoding work is bounded, so a header cannot hold the window's thread.
+TEST_P(PreviewOfClaimedSize, IsDrawnOnlyWhileTheWorkIsBounded)
+{
+    Sandbox sandbox;
+    const auto [name, size, progressive, decoded] = GetParam();
+    const std::string path = sandbox.Write("claim.jpg", ClaimingSize(size, progressive));
+    const auto picture = LoadPreviewPicture(QString::fromStdString(path));
+    EXPECT_EQ(picture->Size(), size);
+    QImage image;
+    EXPECT_NO_THROW(image = picture->Render(PreviewPicture::DrawnRect(size, {145, 113}).size()));
+    EXPECT_EQ(image.size(), decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewOfClaimedSize, testing::Values(
+    ClaimCase{"HugeSequential", {26120, 26473}, false, {}},
+    ClaimCase{"HugeProgressive", {26120, 26473}, true, {}},
+    ClaimCase{"LargestSequentialDrawn", {16000, 16000}, false, {2000, 2000}},
+    ClaimCase{"ProgressivePastItsBound", {8001, 6000}, true, {}},
+    ClaimCase{"LargestProgressiveDrawn", {8000, 6000}, true, {1000, 750}}
+), [](const auto& info) { return std::string(info.param.name); });
+
 struct ScaleCase {
     const char* name;
     QSize picture;
