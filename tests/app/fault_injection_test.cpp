@@ -231,8 +231,10 @@ protected:
             const std::optional<std::string> now = fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt;
             const bool isNew = now == newVersions[file];
             EXPECT_TRUE(isNew || now == old) << file << " is torn after " << what << "\n" << run.errors;
-            if (run.ending == Ending::Succeeded)
-                EXPECT_TRUE(isNew) << file << " was not written, yet " << what << " ended as a success\n" << run.errors;
+            if (run.ending == Ending::Succeeded) {
+                EXPECT_TRUE(isNew) << file << " was not written, yet " << what << " ended as a success\n"
+                                   << run.errors;
+            }
             if (!isNew && now != old)
                 ++torn;
         }
