@@ -4,11 +4,11 @@
 #include "core/jpeg_fixtures.h"
 #include "platform/registry.h"
 #include "program_sandbox.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -21,14 +21,14 @@ using platform::posix::ChildProcess;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
 using testing_support::ReadFile;
+using testing_support::kNobody;
+using testing_support::kNogroup;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::chrono::seconds kRunLimit(30);
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 constexpr const char* kShipped = "; shipped with the program\n"
                                  "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n"
@@ -101,24 +101,14 @@ protected:
         EXPECT_TRUE(expected.count(actual)) << path << " holds:\n" << actual << "expected:\n" << *expected.begin();
     }
 
-    // Starts a change run as a user the program's folder may deny writing:
-    // root is denied nothing, so as root the program runs as nobody, with
-    // every folder but the program's own handed over to it.
+    // Starts a change run as a user the program's folder may deny writing.
     ChildProcess StartChangeRun(bool folderWritable)
     {
-        const fs::path& root = program.sandbox.path();
-        if (geteuid() != 0) {
-            if (!folderWritable)
-                fs::permissions(root / "app", fs::perms::owner_write, fs::perm_options::remove);
+        const fs::path folder = program.sandbox.path() / "app";
+        testing_support::DenyWriting(program.sandbox, folderWritable ? std::vector<fs::path>{}
+                                                                     : std::vector<fs::path>{folder});
+        if (!testing_support::RunsAsRoot())
             return program.Start({"/zmien"});
-        }
-        fs::permissions(root, fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
-                                  | fs::perms::others_exec, fs::perm_options::add);
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            const bool programFolder = entry.path() == root / "app" || entry.path().parent_path() == root / "app";
-            if (!programFolder || (folderWritable && entry.path() == root / "app"))
-                EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNogroup), 0) << entry.path();
-        }
         return ChildProcess::Start({"setpriv", "--reuid=" + std::to_string(kNobody),
                                     "--regid=" + std::to_string(kNogroup), "--clear-groups", "--",
                                     program.Program(), "/zmien"},

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/wallpaper_list.h"
 #include "support/sandbox.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,12 @@ using namespace core;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
+using testing_support::kNobody;
+using testing_support::kNogroup;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 struct CopyCase {
     const char* name;
@@ -52,26 +52,15 @@ protected:
         return text;
     }
 
-    // Runs `body` in a child process that may not write to the folder "app":
-    // root may write anywhere, so as root the child becomes nobody, and every
-    // folder but "app" is handed to it. What the body returns comes back.
+    // Runs `body` in a child process that may not write to the folder "app"
+    // (nor "config" unless `configWritable`); what it returns comes back.
     std::string RunDenied(const std::function<std::string()>& body, bool configWritable)
     {
-        const bool root = geteuid() == 0;
-        if (root) {
-            fs::permissions(sandbox.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-            for (const auto& item : fs::recursive_directory_iterator(sandbox.path())) {
-                const bool denied = item.path().parent_path() == sandbox.path() / "app"
-                    || item.path() == sandbox.path() / "app" || (!configWritable && item.path() == sandbox / "config");
-                if (!denied) {
-                    EXPECT_EQ(lchown(item.path().c_str(), kNobody, kNogroup), 0) << item.path();
-                }
-            }
-        } else {
-            fs::permissions(sandbox / "app", fs::perms::owner_write, fs::perm_options::remove);
-            if (!configWritable)
-                fs::permissions(sandbox / "config", fs::perms::owner_write, fs::perm_options::remove);
-        }
+        std::vector<fs::path> denied{sandbox.path() / "app"};
+        if (!configWritable)
+            denied.push_back(sandbox.path() / "config");
+        testing_support::DenyWriting(sandbox, denied);
+        const bool root = testing_support::RunsAsRoot();
         int channel[2];
         if (pipe(channel) != 0)
             return "no pipe";
