@@ -12,26 +12,30 @@ std::unique_ptr<SettingsAccessor> SettingsIni;
 
 namespace {
 
-constexpr std::size_t kReadBufferSize = 2048;
-
 std::optional<std::string>& SettingsPathOverride()
 {
     static std::optional<std::string> path;
     return path;
 }
 
-const std::string& OpenPath()
+SettingsAccessor& Accessor()
 {
     if (!SettingsIni)
         OpenSettings();
-    return SettingsIni->Path();
+    return *SettingsIni;
+}
+
+[[noreturn]] void RaiseUnableToWrite(const std::string& path)
+{
+    throw Error(FormatMessage("Unable to write to %s", {path}));
 }
 
 void Write(const char* section, const char* key, const char* value)
 {
-    const std::string& path = OpenPath();
-    if (!platform::WritePrivateProfileString(section, key, value, path))
-        throw Error(FormatMessage("Unable to write to %s", {path}));
+    SettingsAccessor& settings = Accessor();
+    settings.PrepareWrite();
+    if (!platform::WritePrivateProfileString(section, key, value, settings.WritePath()))
+        RaiseUnableToWrite(settings.WritePath());
 }
 
 int HexDigit(char c)
@@ -46,6 +50,12 @@ int HexDigit(char c)
 }
 
 } // namespace
+
+void SettingsAccessor::PrepareWrite()
+{
+    if (!location_.PrepareWrite())
+        RaiseUnableToWrite(location_.WritePath());
+}
 
 std::string SettingsPathFor(std::string_view executablePath)
 {
@@ -75,7 +85,8 @@ void OpenSettings()
 
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
-    return platform::GetPrivateProfileString(section, key, defaultValue, kReadBufferSize, OpenPath());
+    return platform::GetPrivateProfileString(section, key, defaultValue, platform::kProfileReadSize,
+                                             Accessor().ReadPath());
 }
 
 std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue)
@@ -111,7 +122,7 @@ void EraseSettingSection(std::string_view section)
 void CloseSettings()
 {
     if (SettingsIni)
-        platform::WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsIni->Path());
+        platform::WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsIni->WritePath());
     SettingsIni.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settings_location.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,14 +11,22 @@
 namespace core {
 
 // The object every read and write of the settings file goes through. It holds
-// only the file's path; the file itself is touched by each operation.
+// only where the file lies; the file itself is touched by each operation.
 class SettingsAccessor {
 public:
-    explicit SettingsAccessor(std::string path) : path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
+    explicit SettingsAccessor(std::string path) : location_(std::move(path)) {}
+
+    // The two differ only for a program whose folder denies writing, until
+    // the first write makes the per-user copy.
+    const std::string& ReadPath() const { return location_.ReadPath(); }
+    const std::string& WritePath() const { return location_.WritePath(); }
+
+    // Readies WritePath() for a write; raises "Unable to write to %s" with it
+    // when it cannot.
+    void PrepareWrite();
 
 private:
-    std::string path_;
+    platform::SettingsLocation location_;
 };
 
 // The accessor in use; OpenSettings replaces it, CloseSettings releases it.
@@ -26,8 +36,9 @@ extern std::unique_ptr<SettingsAccessor> SettingsIni;
 // extension replaced by ".ini", or ".ini" appended when the name has none.
 std::string SettingsPathFor(std::string_view executablePath);
 
-// Where OpenSettings finds the settings file: beside the executable, unless
-// SetSettingsFilePath pointed it elsewhere.
+// Where the settings file belongs: beside the executable, unless
+// SetSettingsFilePath pointed it elsewhere. OpenSettings reads and writes it
+// there, or in a per-user copy when the folder denies writing.
 std::string SettingsFilePath();
 void SetSettingsFilePath(std::string path);
 
@@ -35,7 +46,7 @@ void OpenSettings();
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue);
 std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue);
 bool ReadSettingBool(std::string_view section, std::string_view key, bool defaultValue);
-// Writes raise "Unable to write to %s" with the settings file's full path.
+// Writes raise "Unable to write to %s" with the full path of the file written.
 void WriteSettingString(std::string_view section, std::string_view key, std::string_view value);
 void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value);
 void WriteSettingBool(std::string_view section, std::string_view key, bool value);

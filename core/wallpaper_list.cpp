@@ -12,6 +12,7 @@ namespace core {
 
 std::vector<std::string> WallpaperList;
 std::int32_t WallpaperCount = 0;
+std::vector<std::string> RememberedWallpapers;
 
 namespace {
 
@@ -19,6 +20,17 @@ bool IsPictureFile(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// A picture whose folder is gone may be on a disk that is not there now; one
+// missing from a folder that is there was deleted.
+bool FolderIsMissing(const std::string& path)
+{
+    const auto folder = path.find_last_of(platform::kPathDelimiters);
+    if (folder == std::string::npos)
+        return false;
+    std::error_code error;
+    return !std::filesystem::is_directory(path.substr(0, folder + 1), error);
 }
 
 } // namespace
@@ -45,25 +57,33 @@ void RemoveWallpaperEntry(std::int32_t position)
 
 void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
 {
-    const platform::ProfileBatch snapshot(SettingsIni->Path());
+    const platform::ProfileBatch snapshot(SettingsIni->ReadPath());
+    RememberedWallpapers.clear();
     for (int n = 0;; ++n) {
         const std::string value = ReadSettingString("Tapety", std::to_string(n), "");
         if (value.empty())
             return;
-        if (!IsPictureFile(value.substr(1)))
-            continue;
-        AppendWallpaperEntry(value);
-        onEntry(WallpaperDisplayName(value));
+        const std::string path = value.substr(1);
+        if (IsPictureFile(path)) {
+            AppendWallpaperEntry(value);
+            onEntry(WallpaperDisplayName(value));
+        } else if (FolderIsMissing(path)) {
+            RememberedWallpapers.push_back(value);
+        }
     }
 }
 
 void SaveSettings(int opacity, bool listOrder, bool eachNewDay, const std::optional<std::string>& directory)
 {
     OpenSettings();
-    platform::ProfileBatch batch(SettingsIni->Path());
+    SettingsIni->PrepareWrite();
+    platform::ProfileBatch batch(SettingsIni->WritePath());
     EraseSettingSection("Tapety");
     for (std::int32_t i = 0; i < WallpaperCount; ++i)
         WriteSettingString("Tapety", std::to_string(i), WallpaperList[static_cast<std::size_t>(i)]);
+    std::int32_t key = WallpaperCount;
+    for (const std::string& entry : RememberedWallpapers)
+        WriteSettingString("Tapety", std::to_string(key++), entry);
     WriteSettingInteger("MainForm", "Status", 1);
     WriteSettingInteger("MainForm", "Przezroczystosc", opacity);
     WriteSettingBool("MainForm", "Kolejnosc", listOrder);
@@ -71,7 +91,7 @@ void SaveSettings(int opacity, bool listOrder, bool eachNewDay, const std::optio
     if (directory)
         WriteSettingString("MainForm", "Katalog", *directory);
     if (!batch.Commit())
-        throw Error(FormatMessage("Unable to write to %s", {SettingsIni->Path()}));
+        throw Error(FormatMessage("Unable to write to %s", {SettingsIni->WritePath()}));
 }
 
 } // namespace core

@@ -8,6 +8,10 @@ namespace platform {
 
 // The system's private-profile (INI file) functions.
 
+// The buffer size that brings back whole every value this program writes: the
+// system's own limit where its profile functions impose one, none elsewhere.
+extern const std::size_t kProfileReadSize;
+
 // Reads one value. Missing files, sections and keys give `defaultValue`; the
 // result is cut to `size - 1` characters, as the system's fixed buffer would.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,

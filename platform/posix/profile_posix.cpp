@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace platform {
@@ -138,6 +139,9 @@ std::string CutToCharacters(std::string text, std::size_t characters)
 }
 
 } // namespace
+
+// Nothing here caps a value: a path may be as long as the system allows.
+const std::size_t kProfileReadSize = std::numeric_limits<std::size_t>::max();
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,

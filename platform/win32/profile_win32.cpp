@@ -36,6 +36,9 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
+// The buffer the settings have always been read with; paths here are far shorter.
+const std::size_t kProfileReadSize = 2048;
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     const std::string& path)

@@ -37,6 +37,7 @@ protected:
         SetSettingsFilePath(sandbox / "morvelant.ini");
         WallpaperList.clear();
         WallpaperCount = 0;
+        RememberedWallpapers.clear();
         for (int i = 0; i < GetParam().entries; ++i)
             pictures.push_back(sandbox.Write("pics/" + std::to_string(i) + ".bmp", "BM"));
     }

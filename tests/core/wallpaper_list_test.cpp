@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace core;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
@@ -22,6 +24,7 @@ protected:
         OpenSettings();
         WallpaperList.clear();
         WallpaperCount = 0;
+        RememberedWallpapers.clear();
     }
     void TearDown() override { CloseSettings(); }
 
@@ -33,6 +36,18 @@ protected:
         WallpaperCount = 0;
         LoadWallpaperList([&](const std::string& name) { shown.push_back(name); });
         return shown;
+    }
+
+    // Section "Tapety" as a load would read it: keys from "0" to the first gap.
+    std::vector<std::string> StoredList()
+    {
+        std::vector<std::string> stored;
+        for (int n = 0;; ++n) {
+            std::string value = ReadSettingString("Tapety", std::to_string(n), "");
+            if (value.empty())
+                return stored;
+            stored.push_back(std::move(value));
+        }
     }
 
     Sandbox sandbox;
@@ -136,5 +151,141 @@ TEST_F(WallpaperListTest, SaveIntoMissingFolderRaisesAndWritesNothing)
     EXPECT_THROW(SaveSettings(255, true, true), Error);
     EXPECT_FALSE(std::filesystem::exists(sandbox / "gone"));
 }
+
+enum class Fate { Loaded, Remembered, Dropped };
+
+struct FateCase {
+    const char* name;
+    const char* path; // {sandbox} stands for the sandbox folder
+    Fate fate;
+};
+
+class EntryAtLoad : public WallpaperListTest, public testing::WithParamInterface<FateCase> {};
+
+// Only an entry whose folder is gone may be on a disk that is away; it is kept
+// for later, after the list, and out of everything that reads the list.
+TEST_P(EntryAtLoad, IsLoadedRememberedOrDropped)
+{
+    Picture("a.jpg");
+    const std::string kept = "0" + Picture("kept.jpg");
+    std::string entry = std::string("2") + GetParam().path;
+    if (const auto at = entry.find("{sandbox}"); at != std::string::npos)
+        entry.replace(at, 9, sandbox.path().string());
+    sandbox.Write("morvelant.ini", "[MainForm]\nNrOstTapety=1\n[Tapety]\n0=" + entry + "\n1=" + kept + "\n");
+
+    const auto shown = Load();
+    switch (GetParam().fate) {
+    case Fate::Loaded:
+        EXPECT_EQ(shown, (std::vector<std::string>{"a.jpg", "kept.jpg"}));
+        EXPECT_EQ(WallpaperList, (std::vector<std::string>{entry, kept}));
+        EXPECT_TRUE(RememberedWallpapers.empty());
+        break;
+    case Fate::Remembered:
+        EXPECT_EQ(shown, std::vector<std::string>{"kept.jpg"});
+        EXPECT_EQ(WallpaperList, std::vector<std::string>{kept});
+        EXPECT_EQ(RememberedWallpapers, std::vector<std::string>{entry});
+        break;
+    case Fate::Dropped:
+        EXPECT_EQ(shown, std::vector<std::string>{"kept.jpg"});
+        EXPECT_EQ(WallpaperList, std::vector<std::string>{kept});
+        EXPECT_TRUE(RememberedWallpapers.empty());
+        break;
+    }
+
+    SaveSettings(255, true, true);
+    std::vector<std::string> expected = WallpaperList;
+    if (GetParam().fate == Fate::Remembered)
+        expected.push_back(entry);
+    EXPECT_EQ(StoredList(), expected);
+    EXPECT_EQ(ReadSettingInteger("MainForm", "NrOstTapety", -1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WallpaperList, EntryAtLoad, testing::Values(
+    FateCase{"PictureThere", "{sandbox}/pics/a.jpg", Fate::Loaded},
+    FateCase{"FolderGone", "{sandbox}/usb/a.jpg", Fate::Remembered},
+    FateCase{"FolderAndItsParentGone", "{sandbox}/usb/2024/a.jpg", Fate::Remembered},
+    FateCase{"DiskNotThere", "/media/morvelant-no-such-disk/a.jpg", Fate::Remembered},
+    FateCase{"FileDeletedFromItsFolder", "{sandbox}/pics/gone.jpg", Fate::Dropped},
+    FateCase{"PathNamesAFolder", "{sandbox}/pics", Fate::Dropped},
+    FateCase{"EmptyPath", "", Fate::Dropped},
+    FateCase{"NoFolderInPath", "las.jpg", Fate::Dropped}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WallpaperListTest, EntriesOfAFolderRenamedAwayComeBackWithIt)
+{
+    const std::string a = "0" + Picture("a.jpg");
+    const std::string b = "1" + Picture("b.jpg");
+    const std::string u1 = "2" + sandbox.Write("usb/u1.jpg", "picture");
+    const std::string u2 = "1" + sandbox.Write("usb/u2.bmp", "picture");
+    const std::string deleted = "0" + sandbox / "pics/deleted.jpg";
+    sandbox.Write("morvelant.ini", "[Tapety]\n0=" + a + "\n1=" + u1 + "\n2=" + deleted + "\n3=" + b + "\n4=" + u2 + "\n");
+    std::filesystem::rename(sandbox / "usb", sandbox / "usb-away");
+
+    EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(WallpaperCount, 2);
+    // The user removes b in the window: a stale copy stays beyond the count.
+    RemoveWallpaperEntry(1);
+    SaveSettings(255, true, true);
+    EXPECT_EQ(StoredList(), (std::vector<std::string>{a, u1, u2}));
+    EXPECT_EQ(ReadSettingString("Tapety", "3", "none"), "none");
+
+    std::filesystem::rename(sandbox / "usb-away", sandbox / "usb");
+    WallpaperList.clear();
+    EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "u1.jpg", "u2.bmp"}));
+    EXPECT_EQ(WallpaperList, (std::vector<std::string>{a, u1, u2}));
+    EXPECT_TRUE(RememberedWallpapers.empty());
+}
+
+struct LongPathCase {
+    const char* name;
+    std::size_t bytes;  // of the picture's full path
+    const char* filler; // what its folder names are made of
+};
+
+class LongPath : public WallpaperListTest, public testing::WithParamInterface<LongPathCase> {
+protected:
+    // A picture "p.jpg" whose full path is exactly `bytes` long.
+    std::string LongPicture(std::size_t bytes, std::string_view filler)
+    {
+        constexpr std::string_view kName = "/p.jpg";
+        std::string folder = sandbox.path().string();
+        while (folder.size() + kName.size() < bytes) {
+            const std::size_t left = bytes - folder.size() - kName.size() - 1; // after this folder's "/"
+            std::size_t size = std::min<std::size_t>(left, 200);
+            if (left - size == 1) // a last folder of no name cannot be
+                --size;
+            std::string name;
+            while (name.size() + filler.size() <= size)
+                name += filler;
+            name.append(size - name.size(), 'a');
+            folder += "/" + name;
+        }
+        std::filesystem::create_directories(folder);
+        return sandbox.Write(folder.substr(sandbox.path().string().size() + 1) + std::string(kName), "picture");
+    }
+};
+
+TEST_P(LongPath, IsAddedSavedAndLoadedBackWhole)
+{
+    const std::string picture = LongPicture(GetParam().bytes, GetParam().filler);
+    ASSERT_EQ(picture.size(), GetParam().bytes);
+    ASSERT_GT(std::count_if(picture.begin(), picture.end(), [](char c) { return (c & 0xC0) != 0x80; }), 2047);
+    const std::string folder = picture.substr(0, picture.rfind('/'));
+    const std::string entry = "1" + picture;
+
+    AppendWallpaperEntry(entry);
+    SaveSettings(255, true, true, folder);
+    WallpaperList.clear();
+    OpenSettings();
+    EXPECT_EQ(Load(), std::vector<std::string>{"p.jpg"});
+    EXPECT_EQ(WallpaperList, std::vector<std::string>{entry});
+    EXPECT_EQ(ReadSettingString("MainForm", "Katalog", ""), folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(WallpaperList, LongPath, testing::Values(
+    LongPathCase{"Over2047Characters", 2100, "a"},
+    LongPathCase{"LongestPathTheSystemTakes", 4095, "a"},
+    LongPathCase{"PolishLettersOver2047Characters", 3900, "aż"}
+), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -100,6 +100,14 @@ TEST(ProfileRead, ValueIsCutToBufferSize)
     EXPECT_EQ(GetPrivateProfileString("s", "z", "", 3, path), "żó");
 }
 
+TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
+{
+    Sandbox sandbox;
+    const std::string value = "1/" + std::string(5000, 'a') + "/ż.jpg";
+    const auto path = sandbox.Write("a.ini", "[s]\nk=" + value + "\n");
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", platform::kProfileReadSize, path), value);
+}
+
 TEST(ProfileRead, MissingOrUnreadableFileGivesDefault)
 {
     Sandbox sandbox;

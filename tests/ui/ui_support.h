@@ -68,6 +68,7 @@ public:
         core::SetSettingsFilePath(SettingsPath());
         core::WallpaperList.clear();
         core::WallpaperCount = 0;
+        core::RememberedWallpapers.clear();
         QDir().mkpath(QString::fromStdString(sandbox / "work"));
         QDir::setCurrent(QString::fromStdString(sandbox / "work"));
     }
