@@ -132,8 +132,8 @@ std::string WaitForWindow(ChildProcess& run, const char* title)
     std::string window;
     int status = 0;
     WaitUntil([&] {
-        const auto found = RunProcess({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(run.pid()),
-                                       "--name", title});
+        const auto found = RunProcess({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                       std::to_string(run.pid()), "--name", title});
         window = found.output.substr(0, found.output.find('\n'));
         return !window.empty() || run.Wait(std::chrono::milliseconds(0), status);
     });
@@ -173,13 +173,8 @@ TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
     ChildProcess run = program.Start({});
     ASSERT_TRUE(run) << "cannot start " << program.Program();
     int status = 0;
-    std::string window;
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto found = RunProcess({"xdotool", "search", "--onlyvisible", "--name", "^Morvelant 1\\.0"});
-        window = found.output.substr(0, found.output.find('\n'));
-        return !window.empty() || run.Wait(std::chrono::milliseconds(0), status);
-    })) << "no window appeared";
-    ASSERT_FALSE(window.empty()) << "the program ended: " << ErrorsOf(run);
+    const std::string window = WaitForWindow(run, "^Morvelant 1\\.0");
+    ASSERT_FALSE(window.empty()) << "no window appeared, or the program ended: " << ErrorsOf(run);
 
     // Without a window manager the window stands where the program put it.
     const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", window});
@@ -337,7 +332,8 @@ TEST_P(UserOnSmallScreen, WindowsOpenWhollyOnTheScreen)
     const VirtualDisplay display(GetParam().width, GetParam().height);
     const ScopedEnv scale("QT_SCALE_FACTOR", GetParam().scale);
     ProgramWithPictures user(display);
-    user.Open();
+    user.window = WaitForWindow(user.run, "^Morvelant 1\\.0");
+    ASSERT_FALSE(user.window.empty()) << "the program ended: " << ErrorsOf(user.run);
     const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", user.window});
     EXPECT_EQ(ShellValue(geometry, "X"), GetParam().x);
     EXPECT_EQ(ShellValue(geometry, "Y"), GetParam().y);
