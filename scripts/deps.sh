@@ -18,6 +18,11 @@ packages=(
     feh hsetroot desktop-file-utils x11-xserver-utils
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
+    # the X server's pixel formats, for the converted bitmap's depth
+    libxcb1-dev
+    # free stand-ins for the windows' faces: Liberation for Arial and the MS
+    # faces, Lato Black for Arial Black (DejaVu Sans, for Verdana, is above)
+    fonts-liberation2 fonts-lato
     # checks the Windows side of the platform layer against Windows' headers
     g++-mingw-w64-x86-64-win32
     # fails the saves' system calls one at a time in the fault-injection tests

@@ -14,8 +14,10 @@
 #include "list_box.h"
 #include "look.h"
 #include "oautorze.h"
+#include "on_screen.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
+#include "screen_bits.h"
 #include "tool_bar.h"
 #include "track_bar.h"
 
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -61,6 +64,19 @@ QGroupBox* MakeZone(QWidget* parent, QRect geometry, const QString& caption, con
     SetTextColor(zone, colors::kNavy);
     SetBackgroundColor(zone, colors::kWindow);
     return zone;
+}
+
+// Tab reaches a pair of radio buttons at its selected one; the arrow keys
+// move between the two.
+void KeepTabStopOnSelected(QRadioButton* first, QRadioButton* second)
+{
+    const auto follow = [first, second] {
+        for (QRadioButton* radio : {first, second})
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* radio : {first, second})
+        QObject::connect(radio, &QRadioButton::toggled, radio, follow);
+    follow();
 }
 
 QRadioButton* MakeRadio(QWidget* parent, QRect geometry, const QString& caption)
@@ -97,6 +113,7 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<platform::WallpaperService
     CreateControls();
     RunHandler([this] { DirectoryList->SetDirectory(QDir::currentPath()); });
     ConnectHandlers();
+    ConnectShortcuts();
     RunHandler([this] { FormCreate(); });
 }
 
@@ -107,10 +124,10 @@ void TForm1::CreateControls()
     setWindowTitle(QStringLiteral("Morvelant 1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFixedSize(kWindowWidth, kWindowHeight);
-    move(251, 209);
+    PlaceOnScreen(this, {251, 209});
     setFont(UiFont("MS Sans Serif", 7));
+    SetWindowLook(this, colors::kWindow);
     SetTextColor(this, colors::kText);
-    SetBackgroundColor(this, colors::kWindow);
 
     ImageList = LoadImageList({QStringLiteral(":/tool-add.png"), QStringLiteral(":/tool-remove.png"),
                                QStringLiteral(":/tool-save.png")});
@@ -180,12 +197,14 @@ void TForm1::CreateControls()
     Zmiana2a = MakeRadio(Panel1, {0, 16, 177, 17}, QStringLiteral("Losowanie tapety z listy"));
     Zmiana1a = MakeRadio(Panel1, {0, 0, 177, 17}, QStringLiteral("Tapety zmieniaja się wedlug listy"));
     Zmiana1a->setChecked(true);
+    KeepTabStopOnSelected(Zmiana1a, Zmiana2a);
     Panel2 = new QFrame(Konfiguracja);
     Panel2->setGeometry(8, 104, 201, 35);
     SetBackgroundColor(Panel2, colors::kWindow);
     Zmiana2b = MakeRadio(Panel2, {0, 16, 201, 17}, QStringLiteral("Zmiana z każdym uruchomieniem Windows"));
     Zmiana1b = MakeRadio(Panel2, {0, 0, 201, 17}, QStringLiteral("Tapeta zmienia się z każdym nowym dniem"));
     Zmiana1b->setChecked(true);
+    KeepTabStopOnSelected(Zmiana1b, Zmiana2b);
     TrackBar1 = new TrackBar(150, 255, Konfiguracja);
     TrackBar1->setGeometry(208, 16, 25, 126);
     TrackBar1->setPageStep(2);
@@ -194,6 +213,7 @@ void TForm1::CreateControls()
     OAutorze = new QPushButton(QStringLiteral("&O programie..."), this);
     OAutorze->setGeometry(496, 115, 97, 25);
     OAutorze->setFont(UiFont("MS Sans Serif", 7));
+    SetTextColor(OAutorze, colors::kNavy);
 
     WyrownanieCombo = new AlignmentComboBox(this);
     WyrownanieCombo->setGeometry(416, 206, 89, 18);
@@ -208,9 +228,11 @@ void TForm1::CreateControls()
     BitBtn1 = new BitBtn(BitBtn::Kind::Close, QStringLiteral("&Zamknij"), this);
     BitBtn1->setGeometry(496, 80, 97, 25);
     BitBtn1->setFont(UiFont("MS Sans Serif", 7));
+    SetTextColor(BitBtn1, colors::kBlack);
     BitBtn2 = new BitBtn(BitBtn::Kind::Abort, QStringLiteral("Skasuj z rejestru"), this);
     BitBtn2->setGeometry(496, 48, 97, 25);
     BitBtn2->setFont(UiFont("Arial", 9));
+    SetTextColor(BitBtn2, colors::kBlack);
 
     // Each control answers to its own name.
     const std::pair<QWidget*, const char*> named[]{
@@ -277,10 +299,23 @@ void TForm1::ConnectHandlers()
     Bind(OAutorze, &QPushButton::clicked, this, &TForm1::OAutorzeClick);
 }
 
+void TForm1::ConnectShortcuts()
+{
+    // The tool buttons take no focus; their keys click them, which does
+    // nothing while a button is disabled.
+    const std::pair<QKeySequence, QToolButton*> keys[]{
+        {QKeySequence(Qt::Key_Insert), ToolButton1},
+        {QKeySequence(Qt::Key_Delete), ToolButton2},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ToolButton3},
+    };
+    for (const auto& [key, button] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, button, &QToolButton::click);
+}
+
 core::Desktop TForm1::Desktop() const
 {
     const QScreen* screen = this->screen();
-    return {*wallpaperService_, screen ? screen->depth() : 32};
+    return {*wallpaperService_, screen ? ScreenBitsPerPixel(*screen) : 32};
 }
 
 void TForm1::RequestEnd()

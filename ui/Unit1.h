@@ -104,6 +104,8 @@ public:
 private:
     void CreateControls();
     void ConnectHandlers();
+    // Insert, Delete and Ctrl+S for the three tool buttons.
+    void ConnectShortcuts();
     void SetAlphaBlendValue(int value);
     void RequestEnd();
     // The settings with the autostart entry; the folder only when given.

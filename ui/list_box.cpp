@@ -80,6 +80,12 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
+    // Enter does what a double-click does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit DblClick();
+        return;
+    }
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
     const int after = ItemIndex();

@@ -4,7 +4,8 @@
 
 // A list whose Click and DblClick signals report only what the user does:
 // a mouse click on a row (also on the selected one), every row reached with
-// the keyboard, and a double-click after the click of its first press.
+// the keyboard, and a double-click after the click of its first press, or
+// Enter.
 // Selecting from code with SetItemIndex reports nothing.
 class ListBox : public QListWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "link_label.h"
 #include "look.h"
 #include "memo.h"
+#include "on_screen.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -74,9 +75,9 @@ void TOAutorzeFrm::CreateControls()
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFixedSize(kClientWidth, kClientHeight);
     // Placed, so the dialog does not centre itself over the main window.
-    move(184, 363);
+    PlaceOnScreen(this, {184, 363});
     setFont(UiFont("MS Sans Serif", 11));
-    SetBackgroundColor(this, colors::kDialog);
+    SetWindowLook(this, colors::kDialog);
 
     Image1 = new QLabel(this);
     Image1->setGeometry(88, 40, 33, 33);

@@ -1,7 +1,9 @@
 // A user at the window: on an X server of the test's own, the built program is
 // worked with the mouse and keys as a person would - a picture in the file
 // browser, the add button, the new list row, an alignment, then "Zamknij i
-// zapisz" - each click's effect awaited on the screen before the next.
+// zapisz" - each click's effect awaited on the screen before the next. Also
+// the keys that stand for the tool buttons, the bitmap made for the screen's
+// depth, and the windows' places on screens too small for them.
 #include "core/jpeg_fixtures.h"
 #include "program_sandbox.h"
 #include "support/session.h"
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -24,6 +27,7 @@ using platform::posix::RunProcess;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
 using testing_support::ReadFile;
+using testing_support::ScopedEnv;
 using testing_support::VirtualDisplay;
 
 namespace {
@@ -121,15 +125,40 @@ int ShellValue(const std::string& text, const std::string& key)
     throw std::runtime_error("xdotool gave no " + key);
 }
 
+// The first visible window of the program whose title matches `title`; empty
+// when the program ended first.
+std::string WaitForWindow(ChildProcess& run, const char* title)
+{
+    std::string window;
+    int status = 0;
+    WaitUntil([&] {
+        const auto found = RunProcess({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                       std::to_string(run.pid()), "--name", title});
+        window = found.output.substr(0, found.output.find('\n'));
+        return !window.empty() || run.Wait(std::chrono::milliseconds(0), status);
+    });
+    return window;
+}
+
+// Keys typed on the X server's keyboard, to the window given the input focus.
+void Type(const std::string& window, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", window, "key"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    Tool(argv);
+}
+
 // Where the controls are in the client area. The file browser and the list
 // start 1 pixel inside their frames; files are 13 pixels a row.
 constexpr int kFileRowHeight = 13;
+constexpr Area kFileRow0{258, 233, 130, 11};
 constexpr Area kFileRow1{258, 233 + kFileRowHeight, 130, 11};
 constexpr Area kListRow0{418, 235, 130, 9};
 constexpr Area kAlignmentText{418, 208, 70, 14};
 constexpr int kAddButtonX = 378 + 12, kAddButtonY = 200 + 12;
 constexpr int kAlignmentX = 416 + 44, kAlignmentY = 206 + 9;
 constexpr int kCloseAndSaveX = 496 + 48, kCloseAndSaveY = 147 + 12;
+constexpr int kCloseX = 496 + 48, kCloseY = 80 + 12;
 
 TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
 {
@@ -144,13 +173,8 @@ TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
     ChildProcess run = program.Start({});
     ASSERT_TRUE(run) << "cannot start " << program.Program();
     int status = 0;
-    std::string window;
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto found = RunProcess({"xdotool", "search", "--onlyvisible", "--name", "^Morvelant 1\\.0"});
-        window = found.output.substr(0, found.output.find('\n'));
-        return !window.empty() || run.Wait(std::chrono::milliseconds(0), status);
-    })) << "no window appeared";
-    ASSERT_FALSE(window.empty()) << "the program ended: " << ErrorsOf(run);
+    const std::string window = WaitForWindow(run, "^Morvelant 1\\.0");
+    ASSERT_FALSE(window.empty()) << "no window appeared, or the program ended: " << ErrorsOf(run);
 
     // Without a window manager the window stands where the program put it.
     const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", window});
@@ -192,5 +216,141 @@ TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
     const std::string entry = ReadFile(program.AutostartEntryPath());
     EXPECT_NE(entry.find("\nExec=" + program.Program() + " /zmien\n"), std::string::npos) << entry;
 }
+
+} // namespace
+
+namespace {
+
+// A program started on `display` with three pictures in its folder.
+struct ProgramWithPictures {
+    explicit ProgramWithPictures(const VirtualDisplay& display) : program(display.name())
+    {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            program.sandbox.Write(std::string("pics/") + name, testing_support::MakeJpeg(64, 48));
+        program.WriteSettings("[MainForm]\nStatus=1\nKatalog=" + pictures() + "\n");
+        run = program.Start({});
+    }
+    std::string pictures() const { return program.sandbox / "pics"; }
+
+    // The main window, once the file browser shows the pictures.
+    Window Open()
+    {
+        window = WaitForWindow(run, "^Morvelant 1\\.0");
+        if (window.empty())
+            throw std::runtime_error("the program ended: " + ErrorsOf(run));
+        const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", window});
+        const Window shown(ShellValue(geometry, "X"), ShellValue(geometry, "Y"));
+        if (!WaitUntil([&] { return Colours(shown.Grab(kFileRow1)) > 1; }))
+            throw std::runtime_error("the file browser never showed the pictures' folder");
+        return shown;
+    }
+
+    void Close(const Window& shown)
+    {
+        shown.Click(kCloseX, kCloseY);
+        int status = 0;
+        EXPECT_TRUE(run.Wait(kLimit, status)) << "the program did not end after \"Zamknij\"";
+    }
+
+    ProgramSandbox program;
+    ChildProcess run;
+    std::string window;
+};
+
+TEST(User, InsertCtrlSAndDeleteWorkTheToolButtons)
+{
+    const VirtualDisplay display(1024, 768);
+    ProgramWithPictures user(display);
+    const Window shown = user.Open();
+
+    shown.ClickAndWatch(kFileRow1.x + 30, kFileRow1.y + 5, kFileRow1, "the file was selected");
+    const std::string emptyList = shown.Grab(kListRow0);
+    Type(user.window, {"Insert"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.Grab(kListRow0) != emptyList; })) << "Insert added no row";
+
+    shown.ClickAndWatch(kListRow0.x + 30, kListRow0.y + 4, kListRow0, "the list row was selected");
+    Type(user.window, {"ctrl+s"});
+    ASSERT_TRUE(WaitUntil([&] { return user.program.Setting("Tapety", "0") == "0" + user.pictures() + "/b.jpg"; }))
+        << "Ctrl+S saved nothing";
+
+    Type(user.window, {"Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.Grab(kListRow0) == emptyList; })) << "Delete removed no row";
+    Type(user.window, {"ctrl+s"});
+    ASSERT_TRUE(WaitUntil([&] { return user.program.Setting("Tapety", "0") == std::nullopt; }))
+        << "the removal was not saved";
+    user.Close(shown);
+}
+
+struct DepthCase {
+    const char* name;
+    int depth;
+    int bitsPerPixel;
+};
+
+class UserAtDepth : public testing::TestWithParam<DepthCase> {};
+
+// The bits per pixel field of a BMP file, once one has been written whole.
+int BitmapBitsPerPixel(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string header(54, '\0');
+    if (!file.read(header.data(), 54))
+        return 0;
+    return static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8;
+}
+
+TEST_P(UserAtDepth, EnterOnAPictureSetsItInTheScreensBitsPerPixel)
+{
+    const VirtualDisplay display(1024, 768, GetParam().depth);
+    ProgramWithPictures user(display);
+    const Window shown = user.Open();
+    shown.ClickAndWatch(kFileRow0.x + 30, kFileRow0.y + 5, kFileRow0, "the file was selected");
+    Type(user.window, {"Return"});
+    ASSERT_TRUE(WaitUntil([&] { return BitmapBitsPerPixel(user.program.BitmapPath()) != 0; }))
+        << "Enter set no wallpaper: " << ErrorsOf(user.run);
+    EXPECT_EQ(BitmapBitsPerPixel(user.program.BitmapPath()), GetParam().bitsPerPixel);
+    user.Close(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(User, UserAtDepth, testing::Values(
+    DepthCase{"Depth24StoresThirtyTwoBits", 24, 32},
+    DepthCase{"Depth16", 16, 16}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    const char* scale; // QT_SCALE_FACTOR
+    int x, y;           // the main window, in screen pixels
+    int aboutX, aboutY; // the about dialog
+};
+
+class UserOnSmallScreen : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(UserOnSmallScreen, WindowsOpenWhollyOnTheScreen)
+{
+    const VirtualDisplay display(GetParam().width, GetParam().height);
+    const ScopedEnv scale("QT_SCALE_FACTOR", GetParam().scale);
+    ProgramWithPictures user(display);
+    user.window = WaitForWindow(user.run, "^Morvelant 1\\.0");
+    ASSERT_FALSE(user.window.empty()) << "the program ended: " << ErrorsOf(user.run);
+    const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", user.window});
+    EXPECT_EQ(ShellValue(geometry, "X"), GetParam().x);
+    EXPECT_EQ(ShellValue(geometry, "Y"), GetParam().y);
+
+    // The about button may lie off a screen smaller than the window: its key.
+    Type(user.window, {"alt+o"});
+    const std::string about = WaitForWindow(user.run, "^O programie$");
+    ASSERT_FALSE(about.empty()) << "the about dialog did not open";
+    const std::string aboutGeometry = Tool({"xdotool", "getwindowgeometry", "--shell", about});
+    EXPECT_EQ(ShellValue(aboutGeometry, "X"), GetParam().aboutX);
+    EXPECT_EQ(ShellValue(aboutGeometry, "Y"), GetParam().aboutY);
+}
+
+INSTANTIATE_TEST_SUITE_P(User, UserOnSmallScreen, testing::Values(
+    ScreenCase{"Narrow640x480", 640, 480, "1", 42, 72, 184, 326},
+    ScreenCase{"Tiny500x300", 500, 300, "1", 0, 0, 79, 146},
+    ScreenCase{"Doubled1280x800", 1280, 800, "2", 84, 0, 368, 492}
+), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

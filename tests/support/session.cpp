@@ -39,9 +39,10 @@ PrivateBus::PrivateBus()
     address_ = FirstLineOf(daemon_, "dbus-daemon");
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height)
+VirtualDisplay::VirtualDisplay(int width, int height, int depth)
     : server_(ChildProcess::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24"},
+                                   std::to_string(width) + "x" + std::to_string(height) + "x"
+                                       + std::to_string(depth)},
                                   Stream::Capture))
 {
     name_ = ":" + FirstLineOf(server_, "Xvfb");

@@ -27,7 +27,7 @@ private:
 // the root window's properties when the last client leaves.
 class VirtualDisplay {
 public:
-    VirtualDisplay(int width, int height);
+    VirtualDisplay(int width, int height, int depth = 24);
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 

@@ -1,0 +1,329 @@
+// The window as designed whatever the system's look: its colours under a dark
+// palette, its captions in the fonts the program maps, its radio pairs'
+// tab stops, its keys, and its place on a screen too small for it.
+#include "ui_support.h"
+#include "user_actions.h"
+
+#include "ui/alignment_combo_box.h"
+#include "ui/file_list_box.h"
+#include "ui/look.h"
+#include "ui/oautorze.h"
+#include "ui/on_screen.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using testing_support::ClickRow;
+using testing_support::FormSandbox;
+using testing_support::RowOf;
+
+namespace {
+
+// A dark system theme, every role set as such themes do.
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(35, 35, 35));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Base, QColor(25, 25, 25));
+        dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(group, QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(group, QPalette::ButtonText, QColor(230, 230, 230));
+    }
+    return dark;
+}
+
+class UnderDarkPalette {
+public:
+    UnderDarkPalette() : previous_(QApplication::palette()) { QApplication::setPalette(DarkPalette()); }
+    ~UnderDarkPalette() { QApplication::setPalette(previous_); }
+
+private:
+    QPalette previous_;
+};
+
+struct ColourCase {
+    const char* name;
+    const char* window; // "form" or "about"
+    const char* control;
+    QPoint point; // in the control
+    QColor colour;
+};
+
+class DesignColours : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(DesignColours, HoldUnderADarkPalette)
+{
+    const UnderDarkPalette dark;
+    FormSandbox sandbox;
+    TForm1& form = sandbox.Create();
+    TOAutorzeFrm about;
+    QWidget* window = QString(GetParam().window) == "form" ? static_cast<QWidget*>(&form) : &about;
+    const auto* control = window->findChild<QWidget*>(GetParam().control);
+    ASSERT_NE(control, nullptr);
+    const QImage shot = window->grab().toImage();
+    const QPoint at = control->mapTo(window, GetParam().point);
+    const QColor seen = shot.pixelColor(at);
+    // The style shades raised faces by a few steps from their colour.
+    EXPECT_NEAR(seen.red(), GetParam().colour.red(), 4) << seen.name().toStdString();
+    EXPECT_NEAR(seen.green(), GetParam().colour.green(), 4) << seen.name().toStdString();
+    EXPECT_NEAR(seen.blue(), GetParam().colour.blue(), 4) << seen.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, DesignColours, testing::Values(
+    ColourCase{"Window", "form", "Tytul", {76, 100}, colors::kWindow},
+    ColourCase{"PreviewZone", "form", "Podglad", {140, 28}, colors::kWindow},
+    ColourCase{"PreviewCheckBox", "form", "PodgladChkBox", {90, 8}, colors::kWindow},
+    ColourCase{"WallpaperZone", "form", "Tapety", {200, 30}, colors::kWindow},
+    ColourCase{"ConfigurationZone", "form", "Konfiguracja", {195, 30}, colors::kWindow},
+    ColourCase{"ListOrderRadio", "form", "Zmiana1a", {172, 1}, colors::kWindow},
+    ColourCase{"RandomRadio", "form", "Zmiana2a", {172, 1}, colors::kWindow},
+    ColourCase{"EachDayRadio", "form", "Zmiana1b", {196, 1}, colors::kWindow},
+    ColourCase{"EachStartRadio", "form", "Zmiana2b", {196, 1}, colors::kWindow},
+    ColourCase{"FrequencyPanel", "form", "Panel2", {100, 34}, colors::kWindow},
+    ColourCase{"FileBrowser", "form", "FileList", {120, 120}, colors::kBrowser},
+    ColourCase{"DirectoryBrowser", "form", "DirectoryList", {135, 120}, colors::kBrowser},
+    ColourCase{"WallpaperList", "form", "ListBox1", {74, 72}, colors::kList},
+    ColourCase{"DriveSelector", "form", "DriveCombo", {90, 9}, colors::kWhite},
+    ColourCase{"AlignmentSelector", "form", "WyrownanieCombo", {60, 9}, colors::kWhite},
+    ColourCase{"AboutDialog", "about", "Bevel1", {60, 8}, colors::kDialog},
+    ColourCase{"AboutText", "about", "Memo1", {6, 130}, colors::kDialog}
+), [](const auto& info) { return std::string(info.param.name); });
+
+// Every caption's text, and the face the design gives it.
+struct CaptionCase {
+    const char* name;
+    const char* face;
+};
+
+QString CaptionOf(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* zone = qobject_cast<const QGroupBox*>(control))
+        return zone->title();
+    return {};
+}
+
+class Captions : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Captions, FitTheirControlsInTheFontResolved)
+{
+    FormSandbox sandbox;
+    TForm1& form = sandbox.Create();
+    TOAutorzeFrm about;
+    auto* control = form.findChild<QWidget*>(GetParam().name);
+    if (!control)
+        control = about.findChild<QWidget*>(GetParam().name);
+    ASSERT_NE(control, nullptr);
+
+    // The design's face where it is installed, else the free one mapped to it.
+    const QString face = QString::fromUtf8(GetParam().face);
+    const QString resolved = QFontInfo(control->font()).family();
+    EXPECT_TRUE(resolved == face || resolved == SubstituteFace(face)) << resolved.toStdString();
+
+    // A zone's title from where the style puts it; a button's caption with
+    // its glyph or indicator and margins; a combo box's longest item with
+    // its arrow.
+    const int text = QFontMetrics(control->font()).horizontalAdvance(CaptionOf(control).remove('&'));
+    if (auto* zone = qobject_cast<QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(zone);
+        option.text = zone->title();
+        option.textAlignment = zone->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = zone->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, zone);
+        EXPECT_LE(title.x() + text, zone->width()) << zone->title().toStdString();
+    } else {
+        EXPECT_LE(control->sizeHint().width(), control->width()) << CaptionOf(control).toStdString();
+        EXPECT_LE(text, control->width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, Captions, testing::Values(
+    CaptionCase{"Podglad", "Verdana"},
+    CaptionCase{"PodgladChkBox", "Arial"},
+    CaptionCase{"Tapety", "Verdana"},
+    CaptionCase{"LabelSc", "Arial Black"},
+    CaptionCase{"Label3", "Arial"},
+    CaptionCase{"Zamknij", "MS Sans Serif"},
+    CaptionCase{"Konfiguracja", "MS Sans Serif"},
+    CaptionCase{"Label1", "MS Serif"},
+    CaptionCase{"Label2", "MS Serif"},
+    CaptionCase{"Label4", "MS Serif"},
+    CaptionCase{"Zmiana2a", "Arial"},
+    CaptionCase{"Zmiana1a", "Arial"},
+    CaptionCase{"Zmiana2b", "Arial"},
+    CaptionCase{"Zmiana1b", "Arial"},
+    CaptionCase{"OAutorze", "MS Sans Serif"},
+    CaptionCase{"WyrownanieCombo", "Arial"},
+    CaptionCase{"BitBtn1", "MS Sans Serif"},
+    CaptionCase{"BitBtn2", "Arial"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+// Which button of each pair is selected, and where Tab goes from the button
+// before the pairs.
+struct TabStopCase {
+    const char* name;
+    const char* settings;
+    const char* clicked; // a radio button the user clicks first, or ""
+    const char* orderStop;
+    const char* frequencyStop;
+};
+
+class RadioTabStops : public testing::TestWithParam<TabStopCase> {};
+
+TEST_P(RadioTabStops, AreTheSelectedButtons)
+{
+    FormSandbox sandbox;
+    sandbox.sandbox.Write("morvelant.ini", GetParam().settings);
+    TForm1& form = sandbox.Create();
+    if (*GetParam().clicked)
+        testing_support::Click(form.findChild<QRadioButton*>(GetParam().clicked));
+    form.Zamknij->setFocus();
+    QTest::keyClick(form.Zamknij, Qt::Key_Tab);
+    ASSERT_NE(form.focusWidget(), nullptr);
+    EXPECT_EQ(form.focusWidget()->objectName(), GetParam().orderStop);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(form.focusWidget(), nullptr);
+    EXPECT_EQ(form.focusWidget()->objectName(), GetParam().frequencyStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, RadioTabStops, testing::Values(
+    TabStopCase{"AtCreation", "", "", "Zmiana1a", "Zmiana1b"},
+    TabStopCase{"RandomAndEachStartLoaded", "[MainForm]\nKolejnosc=0\nCzestotliwosc=0\n", "", "Zmiana2a", "Zmiana2b"},
+    TabStopCase{"RandomClicked", "", "Zmiana2a", "Zmiana2a", "Zmiana1b"},
+    TabStopCase{"EachDayClickedBack", "[MainForm]\nCzestotliwosc=0\n", "Zmiana1b", "Zmiana1a", "Zmiana1b"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+// A list of two pictures, one of them JPEG, with the window active so that
+// its keys reach it.
+class KeyboardForm {
+public:
+    KeyboardForm()
+    {
+        sandbox.sandbox.Write("pics/a.bmp", "BM");
+        sandbox.sandbox.Write("pics/b.bmp", "BM");
+        sandbox.sandbox.Write("morvelant.ini", "[MainForm]\nStatus=1\nKatalog=" + sandbox.sandbox / "pics"
+                                                   + "\n[Tapety]\n0=1" + sandbox.sandbox / "pics/a.bmp" + "\n");
+        form = &sandbox.Create();
+        form->PodgladChkBox->setChecked(false);
+        form->show();
+        QApplication::setActiveWindow(form);
+    }
+
+    void Key(QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        focus->setFocus();
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    FormSandbox sandbox;
+    TForm1* form;
+};
+
+TEST(Keyboard, InsertDeleteAndCtrlSRunTheToolButtonsOnlyWhileEnabled)
+{
+    KeyboardForm k;
+    TForm1& form = *k.form;
+    const std::string settings = testing_support::ReadFile(k.sandbox.SettingsPath());
+
+    // Nothing selected: all three buttons are disabled, so the keys do nothing.
+    k.Key(form.FileList, Qt::Key_Insert);
+    k.Key(form.ListBox1, Qt::Key_Delete);
+    k.Key(form.ListBox1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(core::WallpaperCount, 1);
+    EXPECT_EQ(testing_support::ReadFile(k.sandbox.SettingsPath()), settings);
+
+    ClickRow(form.FileList, RowOf(form.FileList, "b.bmp"));
+    k.Key(form.FileList, Qt::Key_Insert);
+    ASSERT_EQ(core::WallpaperCount, 2);
+    EXPECT_EQ(form.ListBox1->item(1)->text(), "b.bmp");
+    EXPECT_EQ(form.FileList->ItemIndex(), -1) << "the add moved one file down, past the last";
+    k.Key(form.FileList, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(testing_support::ReadFile(k.sandbox.SettingsPath()), settings) << "saving is off after a file click";
+
+    ClickRow(form.ListBox1, 0);
+    k.Key(form.ListBox1, Qt::Key_Delete);
+    ASSERT_EQ(core::WallpaperCount, 1);
+    EXPECT_EQ(form.ListBox1->item(0)->text(), "b.bmp");
+    k.Key(form.ListBox1, Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = testing_support::ReadFile(k.sandbox.SettingsPath());
+    EXPECT_NE(saved.find("\n0=0" + k.sandbox.sandbox / "pics/b.bmp\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\n1="), std::string::npos) << saved;
+    EXPECT_TRUE(k.sandbox.errorBoxes.texts.isEmpty()) << k.sandbox.errorBoxes.texts.join(" ").toStdString();
+}
+
+struct EnterCase {
+    const char* name;
+    const char* list; // "FileList" or "ListBox1"
+    const char* applied;
+};
+
+class EnterKey : public testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterKey, DoesWhatADoubleClickDoes)
+{
+    KeyboardForm k;
+    auto* list = k.form->findChild<ListBox*>(GetParam().list);
+    ClickRow(list, 0);
+    k.Key(list, Qt::Key_Return);
+    EXPECT_EQ(*k.sandbox.wallpapers, std::vector<std::string>{k.sandbox.sandbox / GetParam().applied});
+    EXPECT_EQ(core::WallpaperCount, 1) << "the list is not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, EnterKey, testing::Values(
+    EnterCase{"FileBrowser", "FileList", "pics/a.bmp"},
+    EnterCase{"WallpaperList", "ListBox1", "pics/a.bmp"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Keyboard, ErrorsOfAKeyReachTheErrorBox)
+{
+    KeyboardForm k;
+    // A picture that vanished: the list click that follows the removal
+    // loads the next entry's picture into the preview.
+    ClickRow(k.form->FileList, RowOf(k.form->FileList, "b.bmp"));
+    k.Key(k.form->FileList, Qt::Key_Insert);
+    std::filesystem::remove(k.sandbox.sandbox / "pics/b.bmp");
+    ClickRow(k.form->ListBox1, 0);
+    k.form->PodgladChkBox->setChecked(true);
+    k.Key(k.form->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(core::WallpaperCount, 1);
+    ASSERT_EQ(k.sandbox.errorBoxes.texts.size(), 1);
+    EXPECT_TRUE(k.sandbox.errorBoxes.texts[0].startsWith("Cannot open file")) << k.sandbox.errorBoxes.texts[0].toStdString();
+}
+
+struct PlaceCase {
+    const char* name;
+    QRect window;
+    QRect available;
+    QPoint kept;
+};
+
+class WindowPlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(WindowPlace, MovesJustEnoughTopLeftFirst)
+{
+    EXPECT_EQ(KeptOnScreen(GetParam().window, GetParam().available), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, WindowPlace, testing::Values(
+    PlaceCase{"Fits", {251, 209, 598, 408}, {0, 0, 1024, 768}, {251, 209}},
+    PlaceCase{"OffRightAndBottom", {251, 209, 598, 408}, {0, 0, 640, 480}, {42, 72}},
+    PlaceCase{"BelowATopPanel", {251, 10, 598, 408}, {0, 32, 1024, 736}, {251, 32}},
+    PlaceCase{"LargerThanTheScreen", {251, 209, 598, 408}, {0, 0, 500, 300}, {0, 0}},
+    PlaceCase{"SecondScreen", {251, 209, 598, 408}, {1024, 0, 640, 480}, {1024, 72}},
+    PlaceCase{"AboutDialogFits", {184, 363, 421, 154}, {0, 0, 640, 480}, {184, 326}}
+), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
