@@ -20,6 +20,10 @@ packages=(
     qt6-declarative-dev
     # checks the Windows side of the platform layer against Windows' headers
     g++-mingw-w64-x86-64-win32
+    # asks the X server whether the window can be shown before Qt would abort
+    libxcb1-dev
+    # systemd-analyze, which checks the daily timer's units
+    systemd
 )
 
 missing=()
