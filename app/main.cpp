@@ -1,21 +1,78 @@
+#include "change_run_without_display.h"
 #include "core/wallpaper_list.h"
 #include "platform/wallpaper_service.h"
 #include "ui/Unit1.h"
 #include "ui/oautorze.h"
+#include "window_platform.h"
 
 #include <QApplication>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: morvelant [/zmien]\n"
+    "       morvelant --help | --version\n"
+    "\n"
+    "Changes the desktop wallpaper to the next picture of a list. Without arguments\n"
+    "the window opens to edit the list and the settings.\n"
+    "\n"
+    "  /zmien          the change run: apply the next picture as the saved settings\n"
+    "                  say (list order or random, each new day or each log-on),\n"
+    "                  record it and end; no display is needed. The switch counts\n"
+    "                  only as the first argument, in any letter case.\n"
+    "  -h, --help      print this help and end\n"
+    "  -V, --version   print the version and end\n"
+    "\n"
+    "Files:\n"
+    "  <program>.ini beside the program (e.g. /usr/bin/morvelant.ini), or\n"
+    "  $XDG_CONFIG_HOME/morvelant/morvelant.ini when that folder is not writable\n"
+    "                                     the settings and the list of pictures\n"
+    "  $XDG_CONFIG_HOME/morvelant/registry.reg    the desktop style values\n"
+    "  $XDG_DATA_HOME/morvelant/tapeta.bmp        a JPEG picture converted for the desktop\n"
+    "  $XDG_CONFIG_HOME/autostart/Morvelant.desktop   the change run at each log-on\n"
+    "\n"
+    "Exit status:\n"
+    "  0  a picture was applied, or the each-new-day rule applied nothing today\n"
+    "  1  the change run failed; the message is on standard error\n"
+    "  2  the window was asked for but no display can be reached\n"
+    "  3  the picture was prepared but the desktop could not be told\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // The command line as the system gave it: QApplication takes its own
+    // options (-reverse, -platform x ...) out of argv.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const std::string first = arguments.size() > 1 ? arguments[1] : std::string();
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version" || first == "-V") {
+        std::cout << "Morvelant 1.0\n";
+        return 0;
+    }
+    // Qt aborts with a core dump when its platform cannot start.
+    if (!WindowCanBeShown(arguments))
+        return RunWithoutDisplay(first);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.
     QApplication::setDesktopFileName(QStringLiteral("morvelant"));
 
+    QStringList givenArguments;
+    for (auto it = arguments.begin() + 1; it != arguments.end(); ++it)
+        givenArguments << QString::fromLocal8Bit(*it);
     // The first window created is the main one; creating it runs the start-up
     // sequence, and with the change switch the change run.
-    TForm1 form1(QApplication::arguments().mid(1), platform::CreateWallpaperService());
+    TForm1 form1(givenArguments, platform::CreateWallpaperService());
     TOAutorzeFrm oAutorzeFrm(&form1);
     OAutorzeFrm = &oAutorzeFrm;
 
@@ -23,5 +80,5 @@ int main(int argc, char* argv[])
     const int result = QApplication::exec();
     OAutorzeFrm = nullptr;
     core::WallpaperList.clear();
-    return result;
+    return result != 0 ? result : form1.ExitStatus();
 }

@@ -5,6 +5,7 @@
 // much of the whole is the program's start and end.
 // Goal: the change run at most 0.6x djpeg's wall time.
 //   change_run_bench [ROUNDS]
+#include "program_copy.h"
 #include "side_by_side.h"
 
 #include <unistd.h>
@@ -13,51 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// A copy of the program in a folder of its own, its settings file beside it
-// listing one picture, applied at every start.
-std::string InstallProgram(const bench::TempFolder& folder, const std::string& name, const std::string& picture)
-{
-    fs::create_directories(folder / name);
-    const std::string program = folder / (name + "/morvelant");
-    fs::copy_file(MORVELANT_PROGRAM, program);
-    std::ofstream(program + ".ini") << "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\n[Tapety]\n0=1" << picture
-                                    << "\n";
-    return program;
-}
-
-// Every folder the program writes to inside `folder`; Qt's offscreen
-// platform; no desktop, session bus or compositor named, so the wallpaper is
-// handed to no desktop.
-std::vector<std::string> ProgramEnvironment(const bench::TempFolder& folder)
-{
-    fs::create_directories(folder / "runtime");
-    fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    std::vector<std::string> environment{
-        "HOME=" + folder / "home",
-        "XDG_CONFIG_HOME=" + folder / "config",
-        "XDG_DATA_HOME=" + folder / "data",
-        "XDG_CACHE_HOME=" + folder / "cache",
-        "XDG_RUNTIME_DIR=" + folder / "runtime",
-        "QT_QPA_PLATFORM=offscreen",
-        "DBUS_SESSION_BUS_ADDRESS=disabled:",
-    };
-    for (const char* kept : {"PATH", "LANG", "LC_ALL"}) {
-        if (const char* value = std::getenv(kept))
-            environment.push_back(std::string(kept) + "=" + value);
-    }
-    return environment;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -71,12 +32,13 @@ int main(int argc, char* argv[])
         std::printf("6000 x 4000 JPEG of %.1f MB; %d rounds, each contender once per round\n",
                     static_cast<double>(fs::file_size(photo)) / (1024.0 * 1024.0), rounds);
 
-        const std::vector<std::string> environment = ProgramEnvironment(folder);
+        const std::vector<std::string> environment = bench::ProgramEnvironment(folder);
         bench::Contender djpeg{"djpeg -bmp", {"djpeg", "-bmp", "-outfile", folder / "djpeg.bmp", photo}};
         bench::Contender change{"change run, the JPEG",
-                                {InstallProgram(folder, "photo", photo), "/zmien"}, environment};
+                                {bench::InstallProgram(folder, "photo", photo), "/zmien"}, environment};
         bench::Contender startOnly{"change run, a 2 x 2 BMP (start, end)",
-                                   {InstallProgram(folder, "tiny", tiny), "/zmien"}, environment};
+                                   {bench::InstallProgram(folder, "tiny", tiny), "/zmien"}, environment};
+        change.status = startOnly.status = bench::kNoDesktopStatus;
         // Interleaved, so that the disk's and the cache's moods hit all alike.
         // Each starts with nothing left to write: djpeg leaves its bitmap to
         // the kernel, the change run syncs its own, and neither pays for the

@@ -32,7 +32,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings)
     return pointers;
 }
 
-Run RunWith(const std::vector<std::string>& arguments, char** environment)
+Run RunWith(const std::vector<std::string>& arguments, char** environment, int expectedStatus)
 {
     std::vector<char*> argv = Pointers(arguments);
     posix_spawn_file_actions_t actions;
@@ -51,7 +51,7 @@ Run RunWith(const std::vector<std::string>& arguments, char** environment)
     if (wait4(child, &status, 0, &usage) != child)
         throw std::runtime_error("cannot wait for " + arguments[0]);
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus)
         throw std::runtime_error(arguments[0] + " failed");
     return {std::chrono::duration<double>(end - start).count(), Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
             usage.ru_maxrss};
@@ -59,15 +59,15 @@ Run RunWith(const std::vector<std::string>& arguments, char** environment)
 
 } // namespace
 
-Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int status)
 {
     std::vector<char*> envp = Pointers(environment);
-    return RunWith(arguments, envp.data());
+    return RunWith(arguments, envp.data(), status);
 }
 
-Run RunProgram(const std::vector<std::string>& arguments)
+Run RunProgram(const std::vector<std::string>& arguments, int status)
 {
-    return RunWith(arguments, environ);
+    return RunWith(arguments, environ, status);
 }
 
 double Median(std::vector<double> values)
@@ -83,7 +83,7 @@ Contender::Contender(const char* name, std::vector<std::string> arguments, std::
 
 void Contender::RunOnce()
 {
-    const Run run = environment.empty() ? RunProgram(arguments) : RunProgram(arguments, environment);
+    const Run run = environment.empty() ? RunProgram(arguments, status) : RunProgram(arguments, environment, status);
     seconds.push_back(run.seconds);
     cpuSeconds.push_back(run.cpuSeconds);
     peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);

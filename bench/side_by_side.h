@@ -18,10 +18,11 @@ struct Run {
 
 // Runs a program from its argument vector (no shell) with `environment`
 // ("NAME=value" each) and its output sent to /dev/null, and waits for it.
-// Throws unless it exits with status 0.
-Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+// Throws unless it exits with `status`.
+Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               int status = 0);
 // The same with this process's own environment.
-Run RunProgram(const std::vector<std::string>& arguments);
+Run RunProgram(const std::vector<std::string>& arguments, int status = 0);
 
 double Median(std::vector<double> values);
 
@@ -40,6 +41,7 @@ struct Contender {
     const char* name;
     std::vector<std::string> arguments;
     std::vector<std::string> environment; // empty: this process's own
+    int status = 0;                       // each run's exit status
     std::vector<double> seconds;
     std::vector<double> cpuSeconds;
     long peakKilobytes = 0;

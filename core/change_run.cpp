@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <ostream>
 #include <random>
 
 namespace core {
@@ -22,6 +23,36 @@ std::int32_t RandomPosition()
 
 } // namespace
 
+StartupSettings ReadStartupSettings(const std::function<void(const std::string&)>& listed)
+{
+    StartupSettings settings;
+    OpenSettings();
+    WallpaperCount = 0;
+    if (ReadSettingInteger("MainForm", "Status", 0) != 0) {
+        settings.opacity = ReadSettingInteger("MainForm", "Przezroczystosc", 255);
+        LoadWallpaperList(listed);
+    }
+    settings.listOrder = ReadSettingBool("MainForm", "Kolejnosc", true);
+    settings.eachNewDay = ReadSettingBool("MainForm", "Czestotliwosc", true);
+    settings.directory = ReadSettingString("MainForm", "Katalog", "");
+    return settings;
+}
+
+bool ChangeRunAsked(std::string_view firstArgument)
+{
+    return IsChangeSwitch(firstArgument) && WallpaperCount != 0;
+}
+
+void TellChangeRunError(std::ostream& errors, std::string_view message)
+{
+    std::string line(message);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    errors << "morvelant: " << line << std::endl;
+}
+
 bool IsChangeSwitch(std::string_view firstArgument)
 {
     return platform::EqualsIgnoringCase(firstArgument, "/ZMIEN");
@@ -33,7 +64,7 @@ int TodaysDay()
     return std::localtime(&now)->tm_mday;
 }
 
-void PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop& desktop)
+bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop& desktop)
 {
     // Each-new-day mode applies nothing on a second run the same day; the list
     // position then stays, so that no picture is passed over.
@@ -51,10 +82,10 @@ void PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop&
         position = RandomPosition();
     }
 
-    if (apply)
-        SetWallpaper(WallpaperList[static_cast<std::size_t>(position)], desktop);
+    const bool shown = !apply || SetWallpaper(WallpaperList[static_cast<std::size_t>(position)], desktop);
     WriteSettingInteger("MainForm", "KiedyOstatnio", today);
     CloseSettings();
+    return shown;
 }
 
 } // namespace core

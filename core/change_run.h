@@ -1,10 +1,51 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace core {
 
 struct Desktop;
+
+// Exit statuses of the program.
+enum ExitStatus : int {
+    kExitSucceeded = 0,
+    // The change run raised an error.
+    kExitFailed = 1,
+    // The window was asked for where no display can be reached.
+    kExitNeedsDisplay = 2,
+    // The picture was prepared but the desktop could not be told.
+    kExitNotShown = 3,
+};
+
+// What the start-up sequence reads, in its order, for the window or for a
+// change run without one.
+struct StartupSettings {
+    // "Przezroczystosc", read only when "Status" is not 0.
+    std::optional<std::int32_t> opacity;
+    // "Kolejnosc": list order rather than random.
+    bool listOrder = true;
+    // "Czestotliwosc": each new day rather than each log-on.
+    bool eachNewDay = true;
+    // "Katalog".
+    std::string directory;
+};
+
+// Opens the settings file and reads the start-up settings. When "Status" is
+// not 0 the wallpaper list is loaded, each display name handed to `listed`;
+// otherwise the list is left empty.
+StartupSettings ReadStartupSettings(const std::function<void(const std::string&)>& listed);
+
+// Whether the start-up goes on with the change run: the first argument is the
+// change switch and the loaded list is not empty.
+bool ChangeRunAsked(std::string_view firstArgument);
+
+// One line on `errors` for a change run's error: "morvelant: <message>".
+void TellChangeRunError(std::ostream& errors, std::string_view message);
 
 // Whether the first command-line argument is the change switch "/zmien",
 // compared without regard to the case of the letters a to z.
@@ -16,7 +57,8 @@ int TodaysDay();
 // The change run, once the list and the modes are loaded: picks an entry in
 // list order or at random, applies it on each run or only on a new day, and
 // records the next position and today's day. Closes the settings file at its
-// end; an error leaves it open and stops at the failing step.
-void PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop& desktop);
+// end; an error leaves it open and stops at the failing step. Returns false
+// when a picture was prepared but the desktop could not be told.
+bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop& desktop);
 
 } // namespace core

@@ -50,7 +50,7 @@ bool IsJpegPath(std::string_view path)
     return platform::EqualsIgnoringCase(extension, "jpg") || platform::EqualsIgnoringCase(extension, "jpeg");
 }
 
-void SetWallpaper(const std::string& entry, const Desktop& desktop)
+bool SetWallpaper(const std::string& entry, const Desktop& desktop)
 {
     // Closed when this returns or raises, after the wallpaper call.
     const std::unique_ptr<platform::RegistryKey> key =
@@ -65,7 +65,7 @@ void SetWallpaper(const std::string& entry, const Desktop& desktop)
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
     }
-    desktop.service.SetDeskWallpaper(path);
+    return desktop.service.SetDeskWallpaper(path);
 }
 
 } // namespace core

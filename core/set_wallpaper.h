@@ -20,8 +20,9 @@ struct Desktop {
 // the desktop style values, converts a JPEG picture to the converted bitmap,
 // and hands the resulting path to the desktop's wallpaper service. Raises
 // core::Error with the system's message when a step fails; the steps before it
-// keep their effects.
-void SetWallpaper(const std::string& entry, const Desktop& desktop);
+// keep their effects. Returns whether the desktop was told to show the picture
+// (the window never asks; a change run's exit status does).
+bool SetWallpaper(const std::string& entry, const Desktop& desktop);
 
 // Whether SetWallpaper converts the picture: the extension of the path's last
 // name, after its last ".", is "jpg" or "jpeg" in any letter case.

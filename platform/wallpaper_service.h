@@ -8,12 +8,13 @@ namespace platform {
 // The desktop's wallpaper service (SystemParametersInfo with
 // SPI_SETDESKWALLPAPER): shows a picture with the layout that the desktop
 // style values TileWallpaper and WallpaperStyle under the current user's
-// "Control Panel\Desktop" key name. Nothing is reported back: a desktop that
-// refuses the picture leaves the wallpaper as it was.
+// "Control Panel\Desktop" key name. A desktop that refuses the picture leaves
+// the wallpaper as it was.
 class WallpaperService {
 public:
     virtual ~WallpaperService() = default;
-    virtual void SetDeskWallpaper(const std::string& path) = 0;
+    // True when the desktop was told to show the picture.
+    virtual bool SetDeskWallpaper(const std::string& path) = 0;
 };
 
 // The service of the desktop the program runs on; one that does nothing when

@@ -18,7 +18,8 @@ packages=(
     feh hsetroot desktop-file-utils x11-xserver-utils
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
-    # the X server's pixel formats, for the converted bitmap's depth
+    # the X server: its pixel formats, for the converted bitmap's depth, and
+    # whether the window can be shown at all before Qt would abort
     libxcb1-dev
     # free stand-ins for the windows' faces: Liberation for Arial and the MS
     # faces, Lato Black for Arial Black (DejaVu Sans, for Verdana, is above)
@@ -27,6 +28,8 @@ packages=(
     g++-mingw-w64-x86-64-win32
     # fails the saves' system calls one at a time in the fault-injection tests
     strace
+    # systemd-analyze, which checks the daily timer's units
+    systemd
 )
 
 missing=()

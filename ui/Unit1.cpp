@@ -33,6 +33,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <iostream>
+
 namespace {
 
 constexpr int kWindowWidth = 598;
@@ -334,24 +336,31 @@ void TForm1::SetAlphaBlendValue(int value)
 void TForm1::FormCreate()
 {
     using namespace core;
-    OpenSettings();
-    if (ReadSettingInteger("MainForm", "Status", 0) != 0) {
-        SetAlphaBlendValue(ReadSettingInteger("MainForm", "Przezroczystosc", 255) & 0xFF);
+    const StartupSettings startup =
+        ReadStartupSettings([this](const std::string& name) { ListBox1->addItem(QString::fromStdString(name)); });
+    if (startup.opacity) {
+        SetAlphaBlendValue(*startup.opacity & 0xFF);
         TrackBar1->SetPosition(AlphaBlendValue());
-        WallpaperCount = 0;
-        LoadWallpaperList([this](const std::string& name) { ListBox1->addItem(QString::fromStdString(name)); });
-    } else {
-        WallpaperCount = 0;
     }
-    (ReadSettingBool("MainForm", "Kolejnosc", true) ? Zmiana1a : Zmiana2a)->setChecked(true);
-    (ReadSettingBool("MainForm", "Czestotliwosc", true) ? Zmiana1b : Zmiana2b)->setChecked(true);
-    const QString directory = QString::fromStdString(ReadSettingString("MainForm", "Katalog", ""));
+    (startup.listOrder ? Zmiana1a : Zmiana2a)->setChecked(true);
+    (startup.eachNewDay ? Zmiana1b : Zmiana2b)->setChecked(true);
+    const QString directory = QString::fromStdString(startup.directory);
     if (!directory.isEmpty() && QFileInfo(directory).isDir())
         DirectoryList->SetDirectory(directory);
 
-    if (!IsChangeSwitch(arguments_.value(0).toStdString()) || WallpaperCount == 0)
+    if (!ChangeRunAsked(arguments_.value(0).toStdString()))
         return;
-    PerformChangeRun(Zmiana1a->isChecked(), Zmiana1b->isChecked(), TodaysDay(), Desktop());
+    // Until the change run has ended well; the window shows its error as ever,
+    // and a script sees it on standard error and in the exit status.
+    exitStatus_ = kExitFailed;
+    try {
+        exitStatus_ = PerformChangeRun(Zmiana1a->isChecked(), Zmiana1b->isChecked(), TodaysDay(), Desktop())
+            ? kExitSucceeded
+            : kExitNotShown;
+    } catch (const std::exception& error) {
+        TellChangeRunError(std::cerr, error.what());
+        throw;
+    }
     RequestEnd();
 }
 

@@ -47,6 +47,9 @@ public:
 
     // The window's opacity, 0 (transparent) to 255 (opaque).
     int AlphaBlendValue() const { return alphaBlendValue_; }
+    // The program's exit status once the window is closed: a change run's
+    // outcome (core::ExitStatus), else 0.
+    int ExitStatus() const { return exitStatus_; }
 
     // Controls, in creation order.
     QLabel* Tytul;
@@ -118,4 +121,5 @@ private:
     QStringList arguments_;
     std::unique_ptr<platform::WallpaperService> wallpaperService_;
     int alphaBlendValue_ = 255;
+    int exitStatus_ = 0;
 };

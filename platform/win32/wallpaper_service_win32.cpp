@@ -9,10 +9,10 @@ namespace {
 // The system's own service reads the layout from the desktop style values.
 class SystemWallpaperService final : public WallpaperService {
 public:
-    void SetDeskWallpaper(const std::string& path) override
+    bool SetDeskWallpaper(const std::string& path) override
     {
-        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
-                              SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+        return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
+                              SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;
     }
 };
 

@@ -25,8 +25,10 @@ ProgramSandbox::ProgramSandbox(const std::optional<std::string>& display)
         {"XDG_CACHE_HOME", sandbox / "cache"},
         {"XDG_RUNTIME_DIR", sandbox / "runtime"},
         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-        {"QT_QPA_PLATFORM", display ? "xcb" : "offscreen"},
-        {"DISPLAY", display},
+        {"QT_QPA_PLATFORM", !display ? std::optional<std::string>("offscreen")
+                            : display->empty() ? std::nullopt : std::optional<std::string>("xcb")},
+        {"DISPLAY", display && !display->empty() ? display : std::nullopt},
+        {"XDG_SESSION_TYPE", std::nullopt},
         // Nothing that names a desktop: the program then has no wallpaper
         // service to call and says so instead of changing the machine's.
         {"XDG_CURRENT_DESKTOP", std::nullopt},
@@ -55,23 +57,37 @@ std::optional<std::string> ProgramSandbox::Setting(const char* section, const ch
     return value;
 }
 
-platform::posix::ChildProcess ProgramSandbox::Start(const std::vector<std::string>& arguments) const
+platform::posix::ChildProcess ProgramSandbox::Start(const std::vector<std::string>& arguments,
+                                                   platform::posix::Stream output) const
 {
     std::vector<std::string> argv{Program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return platform::posix::ChildProcess::Start(argv, platform::posix::Stream::Discard,
-                                                platform::posix::Stream::Capture);
+    return platform::posix::ChildProcess::Start(argv, output, platform::posix::Stream::Capture);
 }
+
+namespace {
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+} // namespace
 
 std::string ErrorsOf(const platform::posix::ChildProcess& program)
 {
-    std::string text;
-    if (program.ErrorsFd() < 0)
-        return text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(program.ErrorsFd(), buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    return text;
+    return ReadAll(program.ErrorsFd());
+}
+
+std::string OutputOf(const platform::posix::ChildProcess& program)
+{
+    return ReadAll(program.OutputFd());
 }
 
 } // namespace testing_support

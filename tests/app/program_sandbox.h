@@ -14,10 +14,14 @@ namespace testing_support {
 // The built program copied into a sandbox folder with its settings file
 // beside it, started with every folder it writes to inside the sandbox and no
 // desktop session, session bus or Wayland compositor to reach: whatever it
-// does stays in the sandbox. Without a display it runs on Qt's offscreen
-// platform; given one (":N"), on that X server.
+// does stays in the sandbox. Without a display named it runs on Qt's
+// offscreen platform; given one (":N"), on that X server; given kNoDisplay,
+// with no display and no Qt platform that needs none, as from a terminal
+// without one.
 class ProgramSandbox {
 public:
+    static constexpr const char* kNoDisplay = "";
+
     explicit ProgramSandbox(const std::optional<std::string>& display = std::nullopt);
 
     std::string Program() const { return sandbox / "app/morvelant"; }
@@ -30,7 +34,9 @@ public:
     // A value of the settings file, nothing when it is missing.
     std::optional<std::string> Setting(const char* section, const char* key) const;
 
-    platform::posix::ChildProcess Start(const std::vector<std::string>& arguments) const;
+    // Standard error is captured; standard output only when asked.
+    platform::posix::ChildProcess Start(const std::vector<std::string>& arguments,
+                                        platform::posix::Stream output = platform::posix::Stream::Discard) const;
 
     Sandbox sandbox;
 
@@ -40,5 +46,7 @@ private:
 
 // What the program wrote on its standard error, for a failure's message.
 std::string ErrorsOf(const platform::posix::ChildProcess& program);
+// What it wrote on its standard output, when captured.
+std::string OutputOf(const platform::posix::ChildProcess& program);
 
 } // namespace testing_support

@@ -20,7 +20,9 @@ using platform::posix::ChildProcess;
 using testing_support::DecodedJpeg;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
+using testing_support::OutputOf;
 using testing_support::ReadFile;
+using testing_support::ScopedEnv;
 
 namespace fs = std::filesystem;
 
@@ -96,11 +98,12 @@ std::optional<std::string> StyleValue(const char* name)
 
 class ProgramTest {
 protected:
-    ProgramTest()
+    explicit ProgramTest(const std::optional<std::string>& display = std::nullopt) : program(display)
     {
         jpeg_ = testing_support::MakeJpeg(64, 48);
         program.sandbox.Write("pics/photo.jpg", jpeg_);
         program.sandbox.Write("pics/tiles.bmp", "BM");
+        program.sandbox.Write("pics/broken.jpg", "BM, not a JPEG");
     }
 
     // The settings file, its placeholders {jpeg}, {bmp}, {pics}, {today} and
@@ -140,7 +143,8 @@ TEST_P(ChangeRun, DoesItsWorkAndEndsByItself)
     ASSERT_TRUE(run.Wait(kRunLimit, status)) << "the change run did not end by itself";
     const std::string errors = ErrorsOf(run);
     ASSERT_TRUE(WIFEXITED(status)) << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    // A picture handed to no desktop is not on show: status 3.
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().applies ? 3 : 0) << errors;
 
     const std::set<std::string> today{std::to_string(dayBefore), std::to_string(TodaysDay())};
     EXPECT_TRUE(today.count(program.Setting("MainForm", "KiedyOstatnio").value_or("none")));
@@ -221,7 +225,150 @@ INSTANTIATE_TEST_SUITE_P(Program, InteractiveStart, testing::Values(
     StayingCase{"SwitchWithStatusZero", {"/zmien"},
                 "[MainForm]\nStatus=0\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"},
     StayingCase{"SwitchAsSecondArgument", {"ZMIEN", "/zmien"},
+                "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"},
+    // Qt takes its own options out of the command line; the switch test sees
+    // it as it was given.
+    StayingCase{"QtOptionBeforeTheSwitch", {"-reverse", "/zmien"},
                 "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+std::string GnomeBackground(const char* key)
+{
+    const auto result = platform::posix::RunProcess({"gsettings", "get", "org.gnome.desktop.background", key});
+    std::string value = result.output;
+    while (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
+struct CommandCase {
+    const char* name;
+    std::optional<std::string> display; // nothing for Qt's offscreen platform
+    const char* desktop;                // XDG_CURRENT_DESKTOP, or null
+    std::vector<std::string> arguments;
+    const char* settings;
+    int status;
+    const char* errorLine; // a line of standard error, or null for none of ours
+    std::optional<std::string> position; // "NrOstTapety" afterwards
+    bool dayRecorded;                    // "KiedyOstatnio" is today's day afterwards
+    bool converted;                      // the JPEG became the converted bitmap
+};
+
+// Each desktop named here is told through GSettings' keyfile backend, which
+// needs no session bus; the others are not recognised.
+class ChangeRunCommand : public ProgramTest, public testing::TestWithParam<CommandCase> {
+protected:
+    ChangeRunCommand() : ProgramTest(GetParam().display) {}
+
+    ScopedEnv desktop{"XDG_CURRENT_DESKTOP",
+                      GetParam().desktop ? std::optional<std::string>(GetParam().desktop) : std::nullopt};
+    ScopedEnv gsettingsBackend{"GSETTINGS_BACKEND", "keyfile"};
+};
+
+TEST_P(ChangeRunCommand, EndsWithAStatusAScriptCanTrust)
+{
+    WriteSettings(GetParam().settings);
+    const std::string settingsBefore = ReadFile(program.SettingsPath());
+    const int dayBefore = TodaysDay();
+    ChildProcess run = program.Start(GetParam().arguments);
+    ASSERT_TRUE(run) << "cannot start " << program.Program();
+    int status = 0;
+    ASSERT_TRUE(run.Wait(kRunLimit, status)) << "the program did not end by itself";
+    const std::string errors = ErrorsOf(run);
+    ASSERT_TRUE(WIFEXITED(status)) << "no core dump, whatever happens: " << errors;
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().status) << errors;
+    if (GetParam().errorLine) {
+        EXPECT_NE(errors.find(std::string(GetParam().errorLine) + "\n"), std::string::npos) << errors;
+    } else {
+        EXPECT_EQ(errors.find("morvelant:"), std::string::npos) << errors;
+    }
+
+    EXPECT_EQ(program.Setting("MainForm", "NrOstTapety"), GetParam().position);
+    const std::set<std::string> today{std::to_string(dayBefore), std::to_string(TodaysDay())};
+    EXPECT_EQ(today.count(program.Setting("MainForm", "KiedyOstatnio").value_or("none")) == 1,
+              GetParam().dayRecorded);
+    EXPECT_EQ(fs::exists(program.BitmapPath()), GetParam().converted);
+    if (GetParam().status == 2) {
+        EXPECT_EQ(ReadFile(program.SettingsPath()), settingsBefore) << "a refused start writes nothing";
+    }
+    if (GetParam().converted) {
+        ExpectBitmapOf(ReadFile(program.BitmapPath()), testing_support::DecodeJpeg(jpeg_, JCS_RGB));
+    }
+
+    if (GetParam().desktop && std::string(GetParam().desktop) == "GNOME" && GetParam().status == 0) {
+        EXPECT_EQ(GnomeBackground("picture-options"), "'stretched'");
+        const std::string uri = GnomeBackground("picture-uri");
+        EXPECT_NE(uri.find("file://" + (program.sandbox / "data/morvelant/")), std::string::npos) << uri;
+    }
+}
+
+constexpr const char* kOneJpegEachStart =
+    "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n";
+constexpr const char* kNeedsDisplay = "morvelant: the window needs a display";
+const std::optional<std::string> kNoDisplay = ProgramSandbox::kNoDisplay;
+
+INSTANTIATE_TEST_SUITE_P(Program, ChangeRunCommand, testing::Values(
+    CommandCase{"NoDisplayGsettingsKeyfile", kNoDisplay, "GNOME", {"/zmien"}, kOneJpegEachStart,
+                0, nullptr, "0", true, true},
+    CommandCase{"NoDisplayNoDesktop", kNoDisplay, nullptr, {"/zmien"}, kOneJpegEachStart,
+                3, kNoDesktopMessage, "0", true, true},
+    CommandCase{"NoDisplayUnknownDesktop", kNoDisplay, "Deepin", {"/zmien"}, kOneJpegEachStart,
+                3, "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported", "0", true, true},
+    CommandCase{"OffscreenUnknownDesktop", std::nullopt, "Deepin", {"/zmien"}, kOneJpegEachStart,
+                3, "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported", "0", true, true},
+    CommandCase{"NoDisplaySameDayAppliesNothing", kNoDisplay, "GNOME", {"/zmien"},
+                "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=1\nKiedyOstatnio={today}\n"
+                "[Tapety]\n0=1{jpeg}\n1=2{bmp}\n",
+                0, nullptr, std::nullopt, true, false},
+    // The failure leaves what was written before it: the next position, but
+    // not the day.
+    CommandCase{"NoDisplayBrokenJpeg", kNoDisplay, "GNOME", {"/zmien"},
+                "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n"
+                "[Tapety]\n0=1{pics}/broken.jpg\n1=2{bmp}\n",
+                1, "morvelant: JPEG error #53", "1", false, false},
+    CommandCase{"NoDisplayWithoutTheSwitch", kNoDisplay, "GNOME", {}, kOneJpegEachStart,
+                2, kNeedsDisplay, std::nullopt, false, false},
+    CommandCase{"NoDisplaySwitchWithAnEmptyList", kNoDisplay, "GNOME", {"/zmien"},
+                "[MainForm]\nStatus=0\n[Tapety]\n0=1{jpeg}\n",
+                2, kNeedsDisplay, std::nullopt, false, false},
+    CommandCase{"NoDisplayQtOptionBeforeTheSwitch", kNoDisplay, "GNOME", {"-reverse", "/zmien"}, kOneJpegEachStart,
+                2, kNeedsDisplay, std::nullopt, false, false}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct InformationCase {
+    const char* name;
+    const char* argument;
+    const char* output; // the start of standard output
+};
+
+class Information : public ProgramTest, public testing::TestWithParam<InformationCase> {
+protected:
+    Information() : ProgramTest(ProgramSandbox::kNoDisplay) {}
+};
+
+TEST_P(Information, IsPrintedWithoutADisplay)
+{
+    WriteSettings(kOneJpegEachStart);
+    const std::string settingsBefore = ReadFile(program.SettingsPath());
+    ChildProcess run = program.Start({GetParam().argument}, platform::posix::Stream::Capture);
+    ASSERT_TRUE(run) << "cannot start " << program.Program();
+    int status = 0;
+    ASSERT_TRUE(run.Wait(kRunLimit, status)) << "the program did not end by itself";
+    const std::string errors = ErrorsOf(run);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string output = OutputOf(run);
+    EXPECT_EQ(output.rfind(GetParam().output, 0), 0u) << output;
+    EXPECT_EQ(ReadFile(program.SettingsPath()), settingsBefore);
+    EXPECT_FALSE(fs::exists(program.RegistryPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Information, testing::Values(
+    InformationCase{"Help", "--help", "Usage: morvelant [/zmien]\n"},
+    InformationCase{"ShortHelp", "-h", "Usage: morvelant [/zmien]\n"},
+    InformationCase{"Version", "--version", "Morvelant 1.0\n"},
+    InformationCase{"ShortVersion", "-V", "Morvelant 1.0\n"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
             pictures.push_back(sandbox.Write("pics/" + std::to_string(i) + ".bmp", "BM"));
     }
 
-    void Run(const std::string& mainForm)
+    bool Run(const std::string& mainForm, platform::WallpaperService* desktop = nullptr)
     {
         std::string settings = "[MainForm]\n" + mainForm + "[Tapety]\n";
         for (std::size_t i = 0; i < pictures.size(); ++i)
@@ -50,7 +50,8 @@ protected:
         sandbox.Write("morvelant.ini", settings);
         OpenSettings();
         LoadWallpaperList([](const std::string&) {});
-        PerformChangeRun(GetParam().listOrder, GetParam().eachNewDay, kToday, Desktop{service, 32});
+        return PerformChangeRun(GetParam().listOrder, GetParam().eachNewDay, kToday,
+                                Desktop{desktop ? *desktop : service, 32});
     }
 
     std::optional<std::string> Stored(const char* key)
@@ -70,7 +71,7 @@ protected:
 
 TEST_P(ChangeRun, PicksAppliesAndRecords)
 {
-    Run(GetParam().stored);
+    EXPECT_TRUE(Run(GetParam().stored)) << "the desktop took the picture, or none was due";
     const auto expected = GetParam().applied < 0 ? std::vector<std::string>{}
                                                  : std::vector<std::string>{pictures[GetParam().applied]};
     EXPECT_EQ(*calls, expected);
@@ -94,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(ChangeRun, ChangeRun, testing::Values(
     ChangeCase{"RandomSingleEntry", 1, "NrOstTapety=keep\n", false, false, 0, "keep"},
     ChangeCase{"RandomSameDayAppliesNothing", 2, "KiedyOstatnio=16\n", false, true, -1, std::nullopt}
 ), [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop that refuses the picture: the run still records its day and
+// position, and reports that the picture is not on show, unless none was due.
+TEST_P(ChangeRun, ReportsADesktopThatWasNotTold)
+{
+    RecordingWallpaperService refusing(calls, true);
+    EXPECT_EQ(Run(GetParam().stored, &refusing), GetParam().applied < 0);
+    EXPECT_EQ(Stored("NrOstTapety"), GetParam().next);
+    EXPECT_EQ(Stored("KiedyOstatnio"), std::to_string(kToday));
+}
 
 class RandomChangeRun : public ChangeRun {};
 

@@ -2,7 +2,8 @@
 # Installs the build into temporary prefixes and checks what lands there: the
 # program, a launcher that desktop-file-validate accepts and that GLib's
 # launcher (the one behind most desktops' menus) starts the installed program
-# from, and the icon in each size.
+# from, the icon in each size, and the systemd user service and timer, which
+# systemd-analyze accepts and whose command line performs a change run.
 # Usage: install_test.sh <cmake> <build folder>
 set -euo pipefail
 cmake=$1
@@ -16,6 +17,63 @@ failures=0
 fail() {
     echo "FAIL ($name): $*" >&2
     failures=$((failures + 1))
+}
+
+# The words of an ExecStart value as systemd splits them: blanks part words,
+# double quotes group them with \\ and \" inside; %% stands for %, and in
+# the arguments $$ for $.
+exec_words() {
+    local line=$1 word='' quoted=0 started=0 i c
+    words=()
+    for ((i = 0; i < ${#line}; i++)); do
+        c=${line:i:1}
+        if ((quoted)); then
+            case $c in
+                \\) i=$((i + 1)); word+=${line:i:1} ;;
+                \") quoted=0 ;;
+                *) word+=$c ;;
+            esac
+        else
+            case $c in
+                ' ') ((started)) && words+=("$word"); word=''; started=0 ;;
+                \") quoted=1; started=1 ;;
+                *) word+=$c; started=1 ;;
+            esac
+        fi
+    done
+    ((started)) && words+=("$word")
+    for i in "${!words[@]}"; do
+        words[i]=${words[i]//%%/%}
+        ((i == 0)) || words[i]=${words[i]//\$\$/\$}
+    done
+    return 0
+}
+
+# The service's command as systemd would run it, from a session without a
+# display: a change run that hands the picture to GNOME's settings (GSettings'
+# keyfile backend, in the test's own folders).
+check_user_units() {
+    local units="$prefix/share/systemd/user" program="$prefix/bin/morvelant"
+    [ -f "$units/morvelant.service" ] && [ -f "$units/morvelant.timer" ] || { fail "no units in $units"; return; }
+    report=$(systemd-analyze --user verify "$units/morvelant.service" "$units/morvelant.timer" 2>&1) ||
+        fail "systemd-analyze refuses the units: $report"
+    grep -qx 'Type=oneshot' "$units/morvelant.service" || fail "the service is not a oneshot"
+    grep -qx 'Persistent=true' "$units/morvelant.timer" || fail "the timer does not make up missed days"
+
+    exec_words "$(sed -n 's/^ExecStart=//p' "$units/morvelant.service")"
+    [ "${words[*]: -1}" = /zmien ] || fail "the service does not start a change run: ${words[*]}"
+    local home="$work/session-$name"
+    mkdir -p "$home/pics"
+    printf 'BM' >"$home/pics/a.bmp"
+    printf '[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1%s\n' "$home/pics/a.bmp" >"$program.ini"
+    local session=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
+        HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+        XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile)
+    "${session[@]}" "${words[@]}" 2>"$home/errors" || fail "the change run ended with $?: $(cat "$home/errors")"
+    options=$("${session[@]}" gsettings get org.gnome.desktop.background picture-options)
+    [ "$options" = "'stretched'" ] || fail "GNOME was not told: picture-options $options"
+    grep -q '^KiedyOstatnio=' "$program.ini" || fail "the change run recorded no day"
+    rm -f "$program.ini"
 }
 
 # name | prefix below $work | the Exec line expected
@@ -44,6 +102,8 @@ for row in "${cases[@]}"; do
             fail "no icon $icon"
         fi
     done
+
+    check_user_units
 
     entry="$prefix/share/applications/morvelant.desktop"
     if [ ! -f "$entry" ]; then

@@ -66,7 +66,7 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutOfTheMoment)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     const auto service = Make();
-    service->SetDeskWallpaper(bitmap);
+    EXPECT_TRUE(service->SetDeskWallpaper(bitmap));
     layout = WallpaperLayout::Tiled;
     // The converted bitmap is replaced whole by the next conversion.
     sandbox.Write("data/morvelant/tapeta.bmp.new", "second");
@@ -95,7 +95,7 @@ TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     Make()->SetDeskWallpaper(bitmap);
     const std::string shown = calls.back().path;
-    Make(ApplyResult::Failed("gsettings failed: No such schema"))->SetDeskWallpaper(bitmap);
+    EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))->SetDeskWallpaper(bitmap));
 
     EXPECT_TRUE(fs::exists(shown));
     EXPECT_FALSE(fs::exists(calls.back().path));
@@ -105,7 +105,8 @@ TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
 TEST_F(Service, NoteIsToldAndThePictureKept)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
-    Make(ApplyResult::Shown("Plasma 6.6.0 has no tiled layout; the picture is centred instead"))->SetDeskWallpaper(bitmap);
+    EXPECT_TRUE(Make(ApplyResult::Shown("Plasma 6.6.0 has no tiled layout; the picture is centred instead"))
+                    ->SetDeskWallpaper(bitmap));
     EXPECT_TRUE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: GNOME: Plasma 6.6.0 has no tiled layout; the picture is centred instead\n");
 }
@@ -150,7 +151,7 @@ TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
     DesktopWallpaperService service("XFCE", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
                                     [] { return WallpaperLayout::Centred; }, sandbox / "links", messages);
     const std::string path = *GetParam().entry ? sandbox / GetParam().entry : std::string();
-    service.SetDeskWallpaper(path);
+    EXPECT_FALSE(service.SetDeskWallpaper(path));
     EXPECT_TRUE(calls.empty());
     const std::string expected = path.empty()
         ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
@@ -180,10 +181,10 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 TEST(ServiceMessages, UnrecognisedDesktopSaysSo)
 {
     std::ostringstream deepin;
-    UnrecognisedDesktopService("Deepin", deepin).SetDeskWallpaper("/a.bmp");
+    EXPECT_FALSE(UnrecognisedDesktopService("Deepin", deepin).SetDeskWallpaper("/a.bmp"));
     EXPECT_EQ(deepin.str(), "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported\n");
     std::ostringstream none;
-    UnrecognisedDesktopService("", none).SetDeskWallpaper("/a.bmp");
+    EXPECT_FALSE(UnrecognisedDesktopService("", none).SetDeskWallpaper("/a.bmp"));
     EXPECT_EQ(none.str(), "morvelant: wallpaper not changed: no desktop session was recognised\n");
 }
 

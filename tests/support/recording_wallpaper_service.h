@@ -9,16 +9,22 @@
 namespace testing_support {
 
 // Stands in for the desktop, which tests cannot show: records each path it
-// is handed.
+// is handed, and answers that the desktop took it, or, when told to refuse,
+// that it did not.
 class RecordingWallpaperService final : public platform::WallpaperService {
 public:
-    explicit RecordingWallpaperService(std::shared_ptr<std::vector<std::string>> calls)
-        : calls_(std::move(calls)) {}
+    explicit RecordingWallpaperService(std::shared_ptr<std::vector<std::string>> calls, bool refuses = false)
+        : calls_(std::move(calls)), refuses_(refuses) {}
 
-    void SetDeskWallpaper(const std::string& path) override { calls_->push_back(path); }
+    bool SetDeskWallpaper(const std::string& path) override
+    {
+        calls_->push_back(path);
+        return !refuses_;
+    }
 
 private:
     std::shared_ptr<std::vector<std::string>> calls_;
+    bool refuses_;
 };
 
 } // namespace testing_support

@@ -274,6 +274,39 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ChangeSwitch, testing::Values(
     SwitchCase{"None", {}, false}
 ), [](const auto& info) { return std::string(info.param.name); });
 
+struct OutcomeCase {
+    const char* name;
+    const char* picture; // below the sandbox
+    bool ends;
+    int exitStatus;
+    const char* errorBox; // or null
+};
+
+class ChangeRunOutcome : public testing::TestWithParam<OutcomeCase> {};
+
+// A failed change run keeps the window open with the error box, as any
+// error at start-up does; the exit status tells a script once it is closed.
+TEST_P(ChangeRunOutcome, SetsTheExitStatus)
+{
+    FormSandbox sandbox;
+    sandbox.sandbox.Write("pics/a.bmp", "BM");
+    sandbox.sandbox.Write("pics/broken.jpg", "BM, not a JPEG");
+    sandbox.sandbox.Write("morvelant.ini", "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=2"
+                                               + (sandbox.sandbox / GetParam().picture) + "\n");
+    TForm1& form = sandbox.Create({"/zmien"});
+    form.show();
+    EXPECT_EQ(LoopEndsWithin(GetParam().ends ? 5000 : 300), GetParam().ends);
+    EXPECT_EQ(form.ExitStatus(), GetParam().exitStatus);
+    const QStringList expectedBoxes =
+        GetParam().errorBox ? QStringList{QString::fromUtf8(GetParam().errorBox)} : QStringList{};
+    EXPECT_EQ(sandbox.errorBoxes.texts, expectedBoxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ChangeRunOutcome, testing::Values(
+    OutcomeCase{"Applied", "pics/a.bmp", true, 0, nullptr},
+    OutcomeCase{"BrokenJpeg", "pics/broken.jpg", false, 1, "JPEG error #53."}
+), [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MainWindowStartup, ChangeSwitchWithEmptyListOpensWindowAndWritesNothing)
 {
     FormSandbox sandbox;

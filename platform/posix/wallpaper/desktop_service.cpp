@@ -46,18 +46,18 @@ DesktopWallpaperService::DesktopWallpaperService(std::string desktopName, std::u
 {
 }
 
-void DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
+bool DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
 {
     if (path.empty()) {
         Tell("wallpaper not changed on " + desktopName_ + ": no picture was given");
-        return;
+        return false;
     }
     std::error_code ignored;
     const std::string absolute = path.front() == '/' ? path : std::filesystem::absolute(path, ignored).string();
     if (const int error = ReadableFileError(absolute)) {
         Tell("wallpaper not changed on " + desktopName_ + ": cannot read \"" + absolute + "\": "
              + SystemErrorMessage(error));
-        return;
+        return false;
     }
 
     const WallpaperLayout layout = layout_();
@@ -71,6 +71,7 @@ void DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
         links_.Discard(shown);
         Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
     }
+    return result.shown;
 }
 
 void DesktopWallpaperService::Tell(const std::string& text) const
@@ -78,11 +79,12 @@ void DesktopWallpaperService::Tell(const std::string& text) const
     messages_ << "morvelant: " << OneLine(text) << std::endl;
 }
 
-void UnrecognisedDesktopService::SetDeskWallpaper(const std::string&)
+bool UnrecognisedDesktopService::SetDeskWallpaper(const std::string&)
 {
     const std::string what = currentDesktop_.empty() ? std::string("no desktop session was recognised")
                                                      : "the desktop \"" + currentDesktop_ + "\" is not supported";
     messages_ << "morvelant: wallpaper not changed: " << OneLine(what) << std::endl;
+    return false;
 }
 
 } // namespace platform::posix

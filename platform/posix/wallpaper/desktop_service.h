@@ -21,7 +21,7 @@ public:
                             std::function<WallpaperLayout()> layout, std::string linkFolder,
                             std::ostream& messages);
 
-    void SetDeskWallpaper(const std::string& path) override;
+    bool SetDeskWallpaper(const std::string& path) override;
 
 private:
     void Tell(const std::string& text) const;
@@ -33,13 +33,14 @@ private:
     std::ostream& messages_;
 };
 
-// The service when no desktop is recognised: it says so and changes nothing.
+// The service when no desktop is recognised: it says so, changes nothing and
+// reports that the desktop was not told.
 class UnrecognisedDesktopService final : public WallpaperService {
 public:
     UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
         : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
 
-    void SetDeskWallpaper(const std::string& path) override;
+    bool SetDeskWallpaper(const std::string& path) override;
 
 private:
     std::string currentDesktop_;
