@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("morvelant"));
+    QApplication::setDesktopFileName(QStringLiteral("example.morvelant.morvelant"));
 
     // The first window created is the main one; creating it runs the start-up
     // sequence, and with the change switch the change run.

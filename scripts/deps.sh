@@ -20,6 +20,10 @@ packages=(
     qt6-declarative-dev
     # checks the Windows side of the platform layer against Windows' headers
     g++-mingw-w64-x86-64-win32
+    # the Debian package and its checks: shlibdeps, lintian, the AppStream
+    # validator, the man page's source tool and man, the SVG icon's renderer;
+    # Qt's Wayland platform plugin, and a headless Wayland compositor to start under
+    dpkg-dev lintian appstream scdoc man-db librsvg2-bin qt6-wayland weston
 )
 
 missing=()

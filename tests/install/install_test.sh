@@ -2,11 +2,12 @@
 # Installs the build into temporary prefixes and checks what lands there: the
 # program, a launcher that desktop-file-validate accepts and that GLib's
 # launcher (the one behind most desktops' menus) starts the installed program
-# from, and the icon in each size.
-# Usage: install_test.sh <cmake> <build folder>
+# from, the icon in each size and as a drawing, the metadata and the man page.
+# Usage: install_test.sh <cmake> <build folder> <component id>
 set -euo pipefail
 cmake=$1
 build=$2
+id=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,7 +46,12 @@ for row in "${cases[@]}"; do
         fi
     done
 
-    entry="$prefix/share/applications/morvelant.desktop"
+    for file in share/icons/hicolor/scalable/apps/morvelant.svg "share/metainfo/$id.metainfo.xml" \
+        share/man/man1/morvelant.1.gz; do
+        [ -f "$prefix/$file" ] || fail "no $file"
+    done
+
+    entry="$prefix/share/applications/$id.desktop"
     if [ ! -f "$entry" ]; then
         fail "no launcher in share/applications/"
         continue
