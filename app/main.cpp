@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("morvelant"));
+    QApplication::setDesktopFileName(QStringLiteral("example.morvelant.morvelant"));
 
     QStringList givenArguments;
     for (auto it = arguments.begin() + 1; it != arguments.end(); ++it)

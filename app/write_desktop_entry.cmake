@@ -1,9 +1,13 @@
 # Run at install time, when the prefix is known: writes the launcher with the
 # installed program's full path, since the PATH a desktop starts its
 # launchers with often lacks ~/.local/bin.
-# In: MORVELANT_DESKTOP_TEMPLATE, MORVELANT_DESKTOP_ENTRY (the file written).
+# In: MORVELANT_DESKTOP_TEMPLATE, MORVELANT_DESKTOP_ENTRY (the file written),
+# MORVELANT_BINDIR (the program's folder, from the prefix unless absolute).
+# A package build installs into a staging folder through DESTDIR, so the
+# prefix is still the one the package installs to.
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
-set(program "${prefix}/bin/morvelant")
+get_filename_component(bindir "${MORVELANT_BINDIR}" ABSOLUTE BASE_DIR "${prefix}")
+set(program "${bindir}/morvelant")
 
 # One quoted argument of the Exec key: inside the quotes \ " ` $ take a
 # backslash; then the key's string escapes double every backslash, and field

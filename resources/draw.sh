@@ -207,7 +207,9 @@ convert -size 118x60 xc:'rgb(136,146,183)' "$word" -geometry +1+2 -composite \
 
 # Icon: a greyscale close-up of a face, drawn large and lit from the upper
 # left, then reduced. icon.png is the 32 x 32, 16-colour picture the windows
-# use; the larger sizes are for the desktop's icon theme.
+# use; the larger sizes are for the desktop's icon theme. icon.svg is the same
+# face written out by hand as a drawing for scalable icon themes: a change
+# here goes there too.
 face=$(mktemp --suffix=.png)
 trap 'rm -f "$word" "$face"' EXIT
 convert -size 256x256 xc:'#262626' \

@@ -30,6 +30,10 @@ packages=(
     strace
     # systemd-analyze, which checks the daily timer's units
     systemd
+    # the Debian package and its checks: shlibdeps, lintian, the AppStream
+    # validator, the man page's source tool and man, the SVG icon's renderer;
+    # Qt's Wayland platform plugin, and a headless Wayland compositor to start under
+    dpkg-dev lintian appstream scdoc man-db librsvg2-bin qt6-wayland weston
 )
 
 missing=()

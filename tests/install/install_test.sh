@@ -2,12 +2,14 @@
 # Installs the build into temporary prefixes and checks what lands there: the
 # program, a launcher that desktop-file-validate accepts and that GLib's
 # launcher (the one behind most desktops' menus) starts the installed program
-# from, the icon in each size, and the systemd user service and timer, which
-# systemd-analyze accepts and whose command line performs a change run.
-# Usage: install_test.sh <cmake> <build folder>
+# from, the icon in each size and as a drawing, the metadata, the man page, and
+# the systemd user service and timer, which systemd-analyze accepts and whose
+# command line performs a change run.
+# Usage: install_test.sh <cmake> <build folder> <component id>
 set -euo pipefail
 cmake=$1
 build=$2
+id=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -105,7 +107,12 @@ for row in "${cases[@]}"; do
 
     check_user_units
 
-    entry="$prefix/share/applications/morvelant.desktop"
+    for file in share/icons/hicolor/scalable/apps/morvelant.svg "share/metainfo/$id.metainfo.xml" \
+        share/man/man1/morvelant.1.gz; do
+        [ -f "$prefix/$file" ] || fail "no $file"
+    done
+
+    entry="$prefix/share/applications/$id.desktop"
     if [ ! -f "$entry" ]; then
         fail "no launcher in share/applications/"
         continue
