@@ -160,7 +160,7 @@ bool TooLargeToPreview(QSize size, bool progressive)
     // thread, however little data the file holds; a progressive picture also
     // keeps its every coefficient in memory until the last scan.
     constexpr std::int64_t kMostSequentialPixels = 16000LL * 16000;
-    constexpr std::int64_t kMostProgressivePixels = 8000LL * 6000;
+    constexpr std::int64_t kMostProgressivePixels = 4000LL * 3000;
     const std::int64_t pixels = static_cast<std::int64_t>(size.width()) * size.height();
     return pixels > (progressive ? kMostProgressivePixels : kMostSequentialPixels);
 }
