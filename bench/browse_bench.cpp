@@ -141,7 +141,7 @@ void BenchmarkHugeHeaders(const bench::TempFolder& folder, int rounds)
     const Case cases[] = {
         {"26120 x 26473 sequential (left undrawn)", {26120, 26473}, false},
         {"16000 x 16000 sequential (drawn)", {16000, 16000}, false},
-        {"8000 x 6000 progressive (drawn)", {8000, 6000}, true},
+        {"4000 x 3000 progressive (drawn)", {4000, 3000}, true},
         {"26120 x 26473 progressive (left undrawn)", {26120, 26473}, true},
     };
     std::printf("Preview of tiny JPEGs claiming huge pictures; %d rounds (wall / CPU)\n", rounds);

@@ -72,6 +72,17 @@ private:
     QImage image_;
 };
 
+bool TooLargeToPreview(QSize size, bool progressive)
+{
+    // Even at 1/8 each of these pixels costs decoding work on the window's
+    // thread, however little data the file holds; a progressive picture also
+    // keeps its every coefficient in memory until the last scan.
+    constexpr std::int64_t kMostSequentialPixels = 16000LL * 16000;
+    constexpr std::int64_t kMostProgressivePixels = 4000LL * 3000;
+    const std::int64_t pixels = static_cast<std::int64_t>(size.width()) * size.height();
+    return pixels > (progressive ? kMostProgressivePixels : kMostSequentialPixels);
+}
+
 class JpegPicture final : public PreviewSource {
 public:
     JpegPicture(QString path, QSize size) : path_(std::move(path)), size_(size) {}
@@ -153,17 +164,6 @@ std::shared_ptr<PreviewSource> LoadIcon(const QString& path)
 }
 
 } // namespace
-
-bool TooLargeToPreview(QSize size, bool progressive)
-{
-    // Even at 1/8 each of these pixels costs decoding work on the window's
-    // thread, however little data the file holds; a progressive picture also
-    // keeps its every coefficient in memory until the last scan.
-    constexpr std::int64_t kMostSequentialPixels = 16000LL * 16000;
-    constexpr std::int64_t kMostProgressivePixels = 8000LL * 6000;
-    const std::int64_t pixels = static_cast<std::int64_t>(size.width()) * size.height();
-    return pixels > (progressive ? kMostProgressivePixels : kMostSequentialPixels);
-}
 
 int JpegScaleFor(QSize size, QSize drawn)
 {

@@ -13,8 +13,9 @@ public:
     virtual ~PreviewSource() = default;
     virtual QSize Size() const = 0;
     // The pixels to draw into a rectangle of `drawn` size, decoded once and
-    // kept. Raises core::Error when the picture's data is damaged; a JPEG
-    // picture too large to preview (TooLargeToPreview) gives an empty image.
+    // kept. Raises core::Error when the picture's data is damaged. A JPEG
+    // picture of more than 256 megapixels (12 when progressive) gives an empty
+    // image: even scaled down, decoding it would hold the window's thread.
     virtual QImage Render(QSize drawn) = 0;
 };
 
@@ -27,7 +28,3 @@ std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path);
 // The libjpeg scale denominator (8, 4, 2 or 1) that decodes a picture of
 // `size` smallest while still covering `drawn`.
 int JpegScaleFor(QSize size, QSize drawn);
-
-// Whether a JPEG picture of `size` is left undrawn in the preview, so that a
-// header claiming a huge picture cannot hold the window's thread.
-bool TooLargeToPreview(QSize size, bool progressive);

@@ -146,7 +146,7 @@ struct ClaimCase {
     const char* name;
     QSize size;
     bool progressive;
-    QSize decoded; // empty: left undrawn
+    QSize decoded; // 0 x 0: left undrawn
 };
 
 class PreviewOfClaimedSize : public testing::TestWithParam<ClaimCase> {};
@@ -165,11 +165,11 @@ TEST_P(PreviewOfClaimedSize, IsDrawnOnlyWhileTheWorkIsBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Preview, PreviewOfClaimedSize, testing::Values(
-    ClaimCase{"HugeSequential", {26120, 26473}, false, {}},
-    ClaimCase{"HugeProgressive", {26120, 26473}, true, {}},
+    ClaimCase{"HugeSequential", {26120, 26473}, false, {0, 0}},
+    ClaimCase{"HugeProgressive", {26120, 26473}, true, {0, 0}},
     ClaimCase{"LargestSequentialDrawn", {16000, 16000}, false, {2000, 2000}},
-    ClaimCase{"ProgressivePastItsBound", {8001, 6000}, true, {}},
-    ClaimCase{"LargestProgressiveDrawn", {8000, 6000}, true, {1000, 750}}
+    ClaimCase{"ProgressivePastItsBound", {4001, 3000}, true, {0, 0}},
+    ClaimCase{"LargestProgressiveDrawn", {4000, 3000}, true, {500, 375}}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 struct ScaleCase {
