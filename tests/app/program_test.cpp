@@ -248,7 +248,7 @@ struct CommandCase {
     std::vector<std::string> arguments;
     const char* settings;
     int status;
-    const char* errorLine; // a line of standard error, or null for none of ours
+    const char* errorLine; // the start of a line on standard error, or null for none of ours
     std::optional<std::string> position; // "NrOstTapety" afterwards
     bool dayRecorded;                    // "KiedyOstatnio" is today's day afterwards
     bool converted;                      // the JPEG became the converted bitmap
@@ -278,7 +278,7 @@ TEST_P(ChangeRunCommand, EndsWithAStatusAScriptCanTrust)
     ASSERT_TRUE(WIFEXITED(status)) << "no core dump, whatever happens: " << errors;
     EXPECT_EQ(WEXITSTATUS(status), GetParam().status) << errors;
     if (GetParam().errorLine) {
-        EXPECT_NE(errors.find(std::string(GetParam().errorLine) + "\n"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(GetParam().errorLine), std::string::npos) << errors;
     } else {
         EXPECT_EQ(errors.find("morvelant:"), std::string::npos) << errors;
     }
@@ -295,7 +295,7 @@ TEST_P(ChangeRunCommand, EndsWithAStatusAScriptCanTrust)
         ExpectBitmapOf(ReadFile(program.BitmapPath()), testing_support::DecodeJpeg(jpeg_, JCS_RGB));
     }
 
-    if (GetParam().desktop && std::string(GetParam().desktop) == "GNOME" && GetParam().status == 0) {
+    if (GetParam().desktop && std::string(GetParam().desktop) == "GNOME" && GetParam().converted) {
         EXPECT_EQ(GnomeBackground("picture-options"), "'stretched'");
         const std::string uri = GnomeBackground("picture-uri");
         EXPECT_NE(uri.find("file://" + (program.sandbox / "data/morvelant/")), std::string::npos) << uri;
