@@ -7,9 +7,10 @@
 namespace {
 
 // Each face with its stand-in among Debian's free fonts (scripts/deps.sh
-// installs them): Liberation has the metrics of Arial and Times New Roman,
-// which the two MS faces were drawn to; DejaVu Sans keeps Verdana's wide
-// letters; Arial Black has no free twin, and Lato Black is as heavy.
+// installs them): Liberation has the metrics of Arial and of Times New
+// Roman, the outline faces nearest the two MS bitmap faces; DejaVu Sans
+// keeps Verdana's wide letters; Arial Black has no free twin, and Lato Black
+// is as heavy.
 const std::pair<const char*, const char*> kSubstitutes[]{
     {"MS Sans Serif", "Liberation Sans"},
     {"MS Serif", "Liberation Serif"},
