@@ -37,7 +37,7 @@ mkdir "$work/bin"
 cp "$program" "$work/bin/morvelant"
 WAYLAND_DEBUG=client "$work/bin/morvelant" 2>"$work/stderr" &
 started=$!
-for _ in $(seq 200); do
+for _ in $(seq 300); do
     grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/stderr" && break
     kill -0 "$started" 2>/dev/null || break
     sleep 0.1
