@@ -1,5 +1,6 @@
 #include "window_platform.h"
 
+#include "platform/ascii.h"
 #include "platform/display.h"
 
 #include <cstdlib>
@@ -11,15 +12,6 @@ std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string Lowered(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // The value of Qt's option `name` ("-platform", also written "--platform");
@@ -46,8 +38,8 @@ std::string PlatformPlugins(const std::vector<std::string>& arguments)
     if (std::string plugins = Environment("QT_QPA_PLATFORM"); !plugins.empty())
         return plugins;
     if (Environment("XDG_SESSION_TYPE") == "wayland") {
-        const bool gnome = Lowered(Environment("XDG_CURRENT_DESKTOP")).find("gnome") != std::string::npos
-                           || Lowered(Environment("DESKTOP_SESSION")).find("gnome") != std::string::npos;
+        const bool gnome = platform::AsciiLower(Environment("XDG_CURRENT_DESKTOP")).find("gnome") != std::string::npos
+                           || platform::AsciiLower(Environment("DESKTOP_SESSION")).find("gnome") != std::string::npos;
         if (!gnome)
             return "wayland;xcb";
     }
