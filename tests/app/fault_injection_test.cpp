@@ -11,13 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -39,14 +37,11 @@ namespace {
 // place; each is failed with EIO in turn.
 const char* const kCalls[] = {"openat", "write", "pwrite64", "fsync", "linkat", "rename", "close"};
 constexpr std::chrono::seconds kRunLimit(60);
-// Waiting on input this long, the program shows a window: in a change run
-// the error box of a failure.
-constexpr std::chrono::milliseconds kShowsAWindowAfter(1500);
 constexpr int kKills = 10;
 
 enum class Ending {
-    Succeeded,       // ended by itself with a status that reports success
-    ReportedFailure, // ended with another status, or stayed showing an error
+    Succeeded,       // ended with a status that reports success
+    ReportedFailure, // ended with another status
     Killed,          // killed by the test at a random moment
 };
 
@@ -55,28 +50,6 @@ struct RunResult {
     std::string errors;
 };
 
-std::optional<pid_t> ChildOf(pid_t parent)
-{
-    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-    pid_t child = 0;
-    if (children >> child)
-        return child;
-    return std::nullopt;
-}
-
-bool WaitsForInput(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    if (!(file >> number))
-        return false;
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll;
-}
-
 // The exit statuses that say the work was done: 0, and 3 for a picture
 // prepared when no desktop could be told (as in the sandbox).
 bool ReportsSuccess(int status)
@@ -84,41 +57,25 @@ bool ReportsSuccess(int status)
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
 }
 
-// Runs to the end, or until the program (strace's child when traced) shows a
-// window, or until `killAfter`.
-RunResult RunToTheEnd(const std::vector<std::string>& argv, bool traced,
+// Runs to the end, or until `killAfter`.
+RunResult RunToTheEnd(const std::vector<std::string>& argv,
                       std::optional<std::chrono::microseconds> killAfter = std::nullopt)
 {
     ChildProcess run = ChildProcess::Start(argv, platform::posix::Stream::Discard, platform::posix::Stream::Capture);
     EXPECT_TRUE(run) << "cannot start " << argv.front();
-    const auto start = std::chrono::steady_clock::now();
-    auto waitingSince = start;
-    bool waiting = false;
     RunResult result;
-    for (;;) {
-        int status = 0;
-        const auto step = killAfter ? std::chrono::milliseconds(1) : std::chrono::milliseconds(20);
-        if (run.Wait(step, status)) {
-            result.ending = ReportsSuccess(status) ? Ending::Succeeded : Ending::ReportedFailure;
-            break;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (killAfter && now - start >= *killAfter) {
-            kill(run.pid(), SIGKILL);
-            run.Wait(kRunLimit, status);
-            return result;
-        }
-        const std::optional<pid_t> program = traced ? ChildOf(run.pid()) : run.pid();
-        const bool nowWaiting = program && WaitsForInput(*program);
-        if (nowWaiting && !waiting)
-            waitingSince = now;
-        waiting = nowWaiting;
-        if ((waiting && now - waitingSince >= kShowsAWindowAfter) || now - start >= kRunLimit) {
-            EXPECT_LT(now - start, kRunLimit) << "the run neither ended nor showed a window";
-            run.Kill();
-            result.ending = Ending::ReportedFailure;
-            break;
-        }
+    int status = 0;
+    if (killAfter && !run.Wait(std::chrono::duration_cast<std::chrono::milliseconds>(*killAfter), status)) {
+        kill(run.pid(), SIGKILL);
+        run.Wait(kRunLimit, status);
+        return result;
+    }
+    if (killAfter || run.Wait(kRunLimit, status)) {
+        result.ending = ReportsSuccess(status) ? Ending::Succeeded : Ending::ReportedFailure;
+    } else {
+        ADD_FAILURE() << "the run did not end within " << kRunLimit.count() << " s";
+        run.Kill();
+        result.ending = Ending::ReportedFailure;
     }
     result.errors = ErrorsOf(run);
     return result;
@@ -251,7 +208,9 @@ protected:
         return left;
     }
 
-    ProgramSandbox program;
+    // Without a display a change run reports a failure by its exit status
+    // and ends, as it does when started from a timer or a terminal.
+    ProgramSandbox program{ProgramSandbox::kNoDisplay};
     std::map<std::string, std::optional<std::string>> oldVersions;
     std::map<std::string, std::optional<std::string>> newVersions;
     std::set<std::string> folders;
@@ -269,7 +228,7 @@ TEST_P(FaultInjection, LeavesEveryFileOldOrNewAndNothingBehind)
 
     // The run without failures: the new versions, and where our calls are.
     RestoreOldVersions();
-    const RunResult clean = RunToTheEnd(Traced(traceFile, {"-e", callList}, argv), true);
+    const RunResult clean = RunToTheEnd(Traced(traceFile, {"-e", callList}, argv));
     ASSERT_EQ(clean.ending, Ending::Succeeded) << clean.errors;
     for (const auto& [file, old] : oldVersions) {
         newVersions[file] = fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt;
@@ -287,8 +246,7 @@ TEST_P(FaultInjection, LeavesEveryFileOldOrNewAndNothingBehind)
             Traced(traceFile,
                    {"-e", "trace=" + point.call, "-e",
                     "inject=" + point.call + ":error=EIO:when=" + std::to_string(point.nth)},
-                   argv),
-            true);
+                   argv));
         ExpectOldOrNew(run, what);
         const std::string trace = ReadFile(traceFile);
         std::istringstream lines(trace);
@@ -310,18 +268,18 @@ TEST_P(FaultInjection, LeavesEveryFileOldOrNewAndNothingBehind)
     std::mt19937 random(std::random_device{}());
     RestoreOldVersions();
     const auto timed = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunToTheEnd(argv, false).ending, Ending::Succeeded);
+    ASSERT_EQ(RunToTheEnd(argv).ending, Ending::Succeeded);
     const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed);
     for (int i = 0; i < kKills; ++i) {
         RestoreOldVersions();
         const std::chrono::microseconds at(
             std::uniform_int_distribution<std::int64_t>(0, runTime.count())(random));
-        ExpectOldOrNew(RunToTheEnd(argv, false, at), "a kill after " + std::to_string(at.count()) + " µs");
+        ExpectOldOrNew(RunToTheEnd(argv, at), "a kill after " + std::to_string(at.count()) + " µs");
     }
 
     // The next run of the operation clears what earlier ones left.
     RestoreOldVersions();
-    const RunResult last = RunToTheEnd(argv, false);
+    const RunResult last = RunToTheEnd(argv);
     ASSERT_EQ(last.ending, Ending::Succeeded) << last.errors;
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     fs::remove(traceFile);
