@@ -27,6 +27,7 @@
 using platform::posix::ChildProcess;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
+using testing_support::TodaysDay;
 using testing_support::ReadFile;
 
 namespace fs = std::filesystem;
@@ -291,12 +292,6 @@ TEST_P(FaultInjection, LeavesEveryFileOldOrNewAndNothingBehind)
               << " file checks intact, " << torn << " torn; " << seconds << " s\n";
     RecordProperty("failed_calls", static_cast<int>(points.size()));
     RecordProperty("kills", kKills);
-}
-
-int TodaysDay()
-{
-    const std::time_t now = std::time(nullptr);
-    return std::localtime(&now)->tm_mday;
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, FaultInjection, testing::Values(

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace testing_support {
@@ -40,6 +41,19 @@ ProgramSandbox::ProgramSandbox(const std::optional<std::string>& display)
     };
     for (const auto& [name, value] : variables)
         environment_.push_back(std::make_unique<ScopedEnv>(name, value));
+}
+
+int TodaysDay()
+{
+    const std::time_t now = std::time(nullptr);
+    return std::localtime(&now)->tm_mday;
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
+{
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
 }
 
 void ProgramSandbox::WriteSettings(const std::string& text) const

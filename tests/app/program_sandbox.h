@@ -44,6 +44,11 @@ private:
     std::vector<std::unique_ptr<ScopedEnv>> environment_;
 };
 
+// The day of the month of the local date, as a change run records it.
+int TodaysDay();
+// `text` with every `placeholder` in it replaced by `value`.
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value);
+
 // What the program wrote on its standard error, for a failure's message.
 std::string ErrorsOf(const platform::posix::ChildProcess& program);
 // What it wrote on its standard output, when captured.

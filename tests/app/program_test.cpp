@@ -20,6 +20,8 @@ using platform::posix::ChildProcess;
 using testing_support::DecodedJpeg;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
+using testing_support::TodaysDay;
+using testing_support::Replaced;
 using testing_support::OutputOf;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
@@ -34,19 +36,6 @@ constexpr std::chrono::seconds kRunLimit(30);
 constexpr std::chrono::seconds kStaysOpenFor(3);
 
 constexpr const char* kNoDesktopMessage = "morvelant: wallpaper not changed: no desktop session was recognised";
-
-int TodaysDay()
-{
-    const std::time_t now = std::time(nullptr);
-    return std::localtime(&now)->tm_mday;
-}
-
-std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
-{
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 std::uint32_t Field(const std::string& file, std::size_t offset, int bytes)
 {

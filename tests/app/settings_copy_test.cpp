@@ -20,6 +20,8 @@
 using platform::posix::ChildProcess;
 using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
+using testing_support::TodaysDay;
+using testing_support::Replaced;
 using testing_support::ReadFile;
 using testing_support::kNobody;
 using testing_support::kNogroup;
@@ -35,19 +37,6 @@ constexpr const char* kShipped = "; shipped with the program\n"
                                  "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
 constexpr const char* kCopy = "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n"
                               "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
-
-int TodaysDay()
-{
-    const std::time_t now = std::time(nullptr);
-    return std::localtime(&now)->tm_mday;
-}
-
-std::string Replaced(std::string text, const std::string& placeholder, const std::string& value)
-{
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 std::optional<std::string> StyleValue(const char* name)
 {
