@@ -20,6 +20,8 @@ packages=(
     qt6-declarative-dev
     # checks the Windows side of the platform layer against Windows' headers
     g++-mingw-w64-x86-64-win32
+    # fuzz targets: clang's libFuzzer, and GLib's desktop-entry reader they check against
+    clang-14 libclang-rt-14-dev llvm-14 libglib2.0-dev
 )
 
 missing=()
