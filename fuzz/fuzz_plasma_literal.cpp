@@ -46,6 +46,14 @@ void CheckLiteral(const QByteArray& text)
 
 } // namespace
 
+// Qt's JavaScript engine holds its objects from its own garbage-collected
+// pages, which LeakSanitizer does not look through: everything it keeps
+// would read as leaked.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication application(*argc, *argv);

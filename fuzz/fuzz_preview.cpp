@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(picture != nullptr, "a load gave no picture and no error");
-    const QSize size = picture->Size();
-    Check(size.width() >= 0 && size.height() >= 0, "a negative picture size");
+    const QSize pictureSize = picture->Size();
+    Check(pictureSize.width() >= 0 && pictureSize.height() >= 0, "a negative picture size");
     try {
         const QImage image = picture->Render(kDrawn);
-        Check(image.isNull() || (image.width() <= size.width() && image.height() <= size.height()),
+        Check(image.isNull() || (image.width() <= pictureSize.width() && image.height() <= pictureSize.height()),
               "the preview drew more than the picture holds");
     } catch (const core::Error&) {
     }

@@ -113,7 +113,8 @@ void RegistrySeeds()
                  "\r\n[HKEY_CURRENT_USER\\Inny]\r\n\"x\"=\"y\"\r\n",
                  "", "WallpaperStyle", "2", "hkey_current_user\\inny", "X", "z"}));
     Seed("fuzz_registry", "dangling-continuation",
-         Fields({typical + "\"Wallpaper\"=hex(1):41,\\", "", "TileWallpaper", "1", "HKEY_CURRENT_USER\\Nowy", "a", "b"}));
+         Fields({typical + "\"Wallpaper\"=hex(1):41,\\", "", "TileWallpaper", "1", "", "Nowa", "wartosc",
+                 "HKEY_CURRENT_USER\\Nowy", "a", "b"}));
     Seed("fuzz_registry", "awkward-data",
          Fields({typical, "", "Name \"quoted\" \\ back", "line\nbreak\r\"and\\quotes\"", "", "", "\\\\"}));
 }
