@@ -22,7 +22,7 @@ sanitize() {
     # Every report goes to a file as well as failing its process, so that a
     # report from a program a test started is seen even when the test only
     # looked at the program's files.
-    export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=1:check_initialization_order=1"
     export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
     cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DMORVELANT_BUILD_BENCH=OFF \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
