@@ -34,6 +34,8 @@ packages=(
     # validator, the man page's source tool and man, the SVG icon's renderer;
     # Qt's Wayland platform plugin, and a headless Wayland compositor to start under
     dpkg-dev lintian appstream scdoc man-db librsvg2-bin qt6-wayland weston
+    # fuzz targets: clang's libFuzzer, and GLib's desktop-entry reader they check against
+    clang-14 libclang-rt-14-dev llvm-14 libglib2.0-dev
 )
 
 missing=()
