@@ -30,7 +30,11 @@ sanitize() {
     mkdir -p "$reports"
     cmake --build build-asan
     local status=0
-    (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=$?
+    # The Debian package is made from the ordinary build: a sanitized program
+    # carries its source paths for its reports, which the package's check
+    # rightly refuses in anything shipped.
+    (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600 -E '^package\.DebianPackage$') ||
+        status=$?
     if compgen -G "$reports/*" >/dev/null; then
         echo "Sanitizer reports:" >&2
         cat "$reports"/* >&2
