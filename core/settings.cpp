@@ -34,7 +34,7 @@ void Write(const char* section, const char* key, const char* value)
 {
     SettingsAccessor& settings = Accessor();
     settings.PrepareWrite();
-    if (!platform::WritePrivateProfileString(section, key, value, settings.WritePath()))
+    if (!platform::WriteIniString(section, key, value, settings.WritePath()))
         RaiseUnableToWrite(settings.WritePath());
 }
 
@@ -85,7 +85,7 @@ void OpenSettings()
 
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
-    return platform::GetPrivateProfileString(section, key, defaultValue, platform::kProfileReadSize,
+    return platform::ReadIniString(section, key, defaultValue, platform::kProfileReadSize,
                                              Accessor().ReadPath());
 }
 
@@ -122,7 +122,7 @@ void EraseSettingSection(std::string_view section)
 void CloseSettings()
 {
     if (SettingsIni)
-        platform::WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsIni->WritePath());
+        platform::WriteIniString(nullptr, nullptr, nullptr, SettingsIni->WritePath());
     SettingsIni.reset();
 }
 

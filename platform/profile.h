@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The system's private-profile (INI file) functions.
+// The system's private-profile (INI file) functions, under names of our own:
+// <windows.h> makes the system's names macros for its A and W variants.
 
 // The buffer size that brings back whole every value this program writes: the
 // system's own limit where its profile functions impose one, none elsewhere.
@@ -14,7 +15,7 @@ extern const std::size_t kProfileReadSize;
 
 // Reads one value. Missing files, sections and keys give `defaultValue`; the
 // result is cut to `size - 1` characters, as the system's fixed buffer would.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+std::string ReadIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     const std::string& path);
 
@@ -22,7 +23,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // needed. A null key removes the whole section, a null value removes the key,
 // and all three null ask the system to write out any cached copy. Returns false
 // when the file could not be written; it is then left as it was.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+bool WriteIniString(const char* section, const char* key, const char* value,
                                const std::string& path);
 
 // Holds one version of a file while it lives: reads of that file see it and

@@ -143,7 +143,7 @@ std::string CutToCharacters(std::string text, std::size_t characters)
 // Nothing here caps a value: a path may be as long as the system allows.
 const std::size_t kProfileReadSize = std::numeric_limits<std::size_t>::max();
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+std::string ReadIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     const std::string& path)
 {
@@ -158,7 +158,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return CutToCharacters(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+bool WriteIniString(const char* section, const char* key, const char* value,
                                const std::string& path)
 {
     if (!section)

@@ -39,7 +39,7 @@ std::string FolderOf(const std::string& path)
 // The buffer the settings have always been read with; paths here are far shorter.
 const std::size_t kProfileReadSize = 2048;
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+std::string ReadIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     const std::string& path)
 {
@@ -51,7 +51,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return value;
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+bool WriteIniString(const char* section, const char* key, const char* value,
                                const std::string& path)
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))

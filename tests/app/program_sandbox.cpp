@@ -65,7 +65,7 @@ std::optional<std::string> ProgramSandbox::Setting(const char* section, const ch
 {
     // A default no settings file can hold, since values are single lines.
     constexpr const char* kMissing = "\n";
-    std::string value = platform::GetPrivateProfileString(section, key, kMissing, 4096, SettingsPath());
+    std::string value = platform::ReadIniString(section, key, kMissing, 4096, SettingsPath());
     if (value == kMissing)
         return std::nullopt;
     return value;

@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-using platform::GetPrivateProfileString;
-using platform::WritePrivateProfileString;
+using platform::ReadIniString;
+using platform::WriteIniString;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 
@@ -20,7 +20,7 @@ namespace {
 
 std::string Read(const std::string& path, const char* section, const char* key, const char* fallback = "?")
 {
-    return GetPrivateProfileString(section, key, fallback, 2048, path);
+    return ReadIniString(section, key, fallback, 2048, path);
 }
 
 struct ReadCase {
@@ -77,7 +77,7 @@ TEST_P(ProfileBadFile, ReadsDefaultAndWriteKeepsOtherLines)
     EXPECT_EQ(Read(path, "s", "k"), GetParam().expectedK);
     EXPECT_EQ(Read(path, "MainForm", "Status"), "?");
 
-    ASSERT_TRUE(WritePrivateProfileString("MainForm", "Status", "1", path));
+    ASSERT_TRUE(WriteIniString("MainForm", "Status", "1", path));
     const std::string after = ReadFile(path);
     EXPECT_EQ(after.substr(0, GetParam().contents.size()), GetParam().contents);
     EXPECT_EQ(Read(path, "MainForm", "Status"), "1");
@@ -97,7 +97,7 @@ TEST(ProfileRead, ValueIsCutToBufferSize)
     const auto path = sandbox.Write("a.ini", "[s]\nk=" + std::string(3000, 'a') + "\nz=żółw\n");
     EXPECT_EQ(Read(path, "s", "k").size(), 2047u);
     // A cut never splits a character.
-    EXPECT_EQ(GetPrivateProfileString("s", "z", "", 3, path), "żó");
+    EXPECT_EQ(ReadIniString("s", "z", "", 3, path), "żó");
 }
 
 TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
@@ -105,7 +105,7 @@ TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
     Sandbox sandbox;
     const std::string value = "1/" + std::string(5000, 'a') + "/ż.jpg";
     const auto path = sandbox.Write("a.ini", "[s]\nk=" + value + "\n");
-    EXPECT_EQ(GetPrivateProfileString("s", "k", "", platform::kProfileReadSize, path), value);
+    EXPECT_EQ(ReadIniString("s", "k", "", platform::kProfileReadSize, path), value);
 }
 
 TEST(ProfileRead, MissingOrUnreadableFileGivesDefault)
@@ -141,7 +141,7 @@ TEST_P(ProfileWrite, ChangesOnlyWhatItConcerns)
 {
     Sandbox sandbox;
     const auto path = sandbox.Write("a.ini", GetParam().before);
-    ASSERT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, path));
+    ASSERT_TRUE(WriteIniString(GetParam().section, GetParam().key, GetParam().value, path));
     EXPECT_EQ(ReadFile(path), GetParam().after);
 }
 
@@ -166,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
 TEST(ProfileWrite, FailureLeavesFileAsItWas)
 {
     Sandbox sandbox;
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", sandbox / "no-such-folder/a.ini"));
+    EXPECT_FALSE(WriteIniString("s", "k", "v", sandbox / "no-such-folder/a.ini"));
 
     const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "two\nlines", path));
+    EXPECT_FALSE(WriteIniString("s", "k", "two\nlines", path));
     EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
 }
 
@@ -181,7 +181,7 @@ TEST(ProfileWrite, UnreadableFileIsNotOverwritten)
     const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
     chmod(path.c_str(), 0);
     EXPECT_EQ(Read(path, "s", "k"), "?");
-    EXPECT_FALSE(WritePrivateProfileString("s", "j", "2", path));
+    EXPECT_FALSE(WriteIniString("s", "j", "2", path));
     chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
 }
@@ -196,7 +196,7 @@ TEST(ProfileWrite, SymbolicLinkIsKeptAndTheFileItLeadsToReplaced)
     const auto link = sandbox / "app/morvelant.ini";
     std::filesystem::create_symlink("../dotfiles/morvelant.ini", link);
 
-    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", link));
+    ASSERT_TRUE(WriteIniString("s", "k", "2", link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(target), "[s]\nk=2\n");
     struct stat info {};
@@ -212,7 +212,7 @@ TEST(ProfileWrite, LinksThatLoopAreRefused)
     Sandbox sandbox;
     std::filesystem::create_symlink("b.ini", sandbox / "a.ini");
     std::filesystem::create_symlink("a.ini", sandbox / "b.ini");
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", sandbox / "a.ini"));
+    EXPECT_FALSE(WriteIniString("s", "k", "2", sandbox / "a.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(sandbox / "a.ini"));
 }
 
@@ -237,7 +237,7 @@ TEST(ProfileWrite, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite)
     const auto otherFiles = sandbox.Write(".b.ini." + ended + ".Ab3xYz", "");
     const auto notOurs = sandbox.Write(".a.ini.notes", "");
 
-    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", path));
+    ASSERT_TRUE(WriteIniString("s", "k", "2", path));
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_TRUE(std::filesystem::exists(inUse));
     EXPECT_TRUE(std::filesystem::exists(otherFiles)) << "swept by writes of its own file";
@@ -268,15 +268,15 @@ TEST(ProfileBatch, WritesReachTheDiskOnlyOnCommit)
     chmod(path.c_str(), 0640);
     {
         platform::ProfileBatch batch(path);
-        ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", path));
+        ASSERT_TRUE(WriteIniString("s", "k", "2", path));
         EXPECT_EQ(Read(path, "s", "k"), "2") << "reads see the batch";
         EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
     }
     EXPECT_EQ(ReadFile(path), "[s]\nk=1\n") << "a dropped batch writes nothing";
 
     platform::ProfileBatch batch(path);
-    ASSERT_TRUE(WritePrivateProfileString("s", nullptr, nullptr, path));
-    ASSERT_TRUE(WritePrivateProfileString("s", "k", "3", path));
+    ASSERT_TRUE(WriteIniString("s", nullptr, nullptr, path));
+    ASSERT_TRUE(WriteIniString("s", "k", "3", path));
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(ReadFile(path), "[s]\nk=3\n");
     struct stat info {};
