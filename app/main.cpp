@@ -1,11 +1,6 @@
 #include "change_run_without_display.h"
-#include "core/wallpaper_list.h"
-#include "platform/wallpaper_service.h"
-#include "ui/Unit1.h"
-#include "ui/oautorze.h"
+#include "window_module.h"
 #include "window_platform.h"
-
-#include <QApplication>
 
 #include <iostream>
 #include <string>
@@ -45,8 +40,6 @@ constexpr const char* kUsage =
 
 int main(int argc, char* argv[])
 {
-    // The command line as the system gave it: QApplication takes its own
-    // options (-reverse, -platform x ...) out of argv.
     const std::vector<std::string> arguments(argv, argv + argc);
     const std::string first = arguments.size() > 1 ? arguments[1] : std::string();
     if (first == "--help" || first == "-h") {
@@ -61,24 +54,5 @@ int main(int argc, char* argv[])
     if (!WindowCanBeShown(arguments))
         return RunWithoutDisplay(first);
 
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Morvelant"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    // Ties the windows to the installed launcher and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("example.morvelant.morvelant"));
-
-    QStringList givenArguments;
-    for (auto it = arguments.begin() + 1; it != arguments.end(); ++it)
-        givenArguments << QString::fromLocal8Bit(*it);
-    // The first window created is the main one; creating it runs the start-up
-    // sequence, and with the change switch the change run.
-    TForm1 form1(givenArguments, platform::CreateWallpaperService());
-    TOAutorzeFrm oAutorzeFrm(&form1);
-    OAutorzeFrm = &oAutorzeFrm;
-
-    form1.show();
-    const int result = QApplication::exec();
-    OAutorzeFrm = nullptr;
-    core::WallpaperList.clear();
-    return result != 0 ? result : form1.ExitStatus();
+    return RunWindowModule(argc, argv);
 }

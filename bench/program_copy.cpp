@@ -13,6 +13,9 @@ std::string InstallProgram(const TempFolder& folder, const std::string& name, co
     fs::create_directories(folder / name);
     const std::string program = folder / (name + "/morvelant");
     fs::copy_file(MORVELANT_PROGRAM, program);
+    // The window module goes beside the copy, where the program has one.
+    if (const fs::path module = MORVELANT_WINDOW_MODULE; !module.empty())
+        fs::copy_file(module, fs::path(folder / name) / module.filename());
     std::ofstream(program + ".ini") << "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\n[Tapety]\n0=1" << picture
                                     << "\n";
     return program;

@@ -15,6 +15,9 @@ ProgramSandbox::ProgramSandbox(const std::optional<std::string>& display)
 {
     fs::create_directories(sandbox / "app");
     fs::copy_file(MORVELANT_PROGRAM, Program());
+    // The window module goes beside the copy, where the program has one.
+    if (const fs::path module = MORVELANT_WINDOW_MODULE; !module.empty())
+        fs::copy_file(module, fs::path(sandbox / "app") / module.filename());
     // Qt wants its runtime folder private to the user.
     fs::create_directories(sandbox / "runtime");
     fs::permissions(sandbox / "runtime", fs::perms::owner_all, fs::perm_options::replace);
