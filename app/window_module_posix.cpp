@@ -41,7 +41,8 @@ int RunWindowModule(int argc, char* argv[])
     std::error_code ignored;
     const fs::path& path = fs::exists(installed, ignored) ? installed : beside;
     if (!fs::exists(path, ignored))
-        return Refuse("the window module " + installed.lexically_normal().string() + " is missing");
+        return Refuse(std::string("the window module ") + kModuleName + " is neither in "
+                      + installed.parent_path().lexically_normal().string() + " nor beside the program");
 
     // Never unloaded: Qt, loaded with it, may still have work to do at exit.
     const Module module(dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE));

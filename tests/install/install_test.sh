@@ -4,7 +4,7 @@
 # launcher (the one behind most desktops' menus) starts the installed program
 # from, the icon in each size and as a drawing, the metadata, the man page, and
 # the systemd user service and timer, which systemd-analyze accepts and whose
-# command line performs a change run.
+# command line performs a change run, and the window module the program loads.
 # Usage: install_test.sh <cmake> <build folder> <component id>
 set -euo pipefail
 cmake=$1
@@ -78,6 +78,21 @@ check_user_units() {
     rm -f "$program.ini"
 }
 
+# A change run on Qt's offscreen platform: the window part, a module of its
+# own in lib*/morvelant/, is found from where the program was installed.
+check_window_module() {
+    local program="$prefix/bin/morvelant" home="$work/window-$name"
+    compgen -G "$prefix/lib*/morvelant/morvelant-window.so" >/dev/null || fail "no window module in lib*/morvelant/"
+    mkdir -p "$home"
+    printf 'BM' >"$home/a.bmp"
+    printf '[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1%s\n' "$home/a.bmp" >"$program.ini"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE QT_QPA_PLATFORM=offscreen HOME="$home" \
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile "$program" /zmien 2>"$home/errors" ||
+        fail "the change run with its window ended with $?: $(cat "$home/errors")"
+    rm -f "$program.ini"
+}
+
 # name | prefix below $work | the Exec line expected
 cases=(
     "plain|plain|Exec=\"$work/plain/bin/morvelant\""
@@ -106,6 +121,7 @@ for row in "${cases[@]}"; do
     done
 
     check_user_units
+    check_window_module
 
     for file in share/icons/hicolor/scalable/apps/morvelant.svg "share/metainfo/$id.metainfo.xml" \
         share/man/man1/morvelant.1.gz; do

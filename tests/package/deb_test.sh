@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `cpack -G DEB` does in the build folder and
 # checks it as apt and Debian's archive would see it: the files it installs,
-# the paths written into them at install time, its control fields, and
+# the paths written into them at install time, the window module the packaged
+# program loads from its own folder, its control fields, and
 # lintian's verdict (errors fail; warnings are printed).
 # Usage: deb_test.sh <cpack> <build folder> <component id>
 set -euo pipefail
@@ -57,6 +58,21 @@ done
 leaked=$(grep -rlF -e "$work" -e "$(readlink -f "$build")" "$work/root" || true)
 [ -z "$leaked" ] && leaked=$(grep -rlF _CPack_Packages "$work/root" || true)
 [ -z "$leaked" ] || fail "staging or build paths written into: $leaked"
+
+# The window part is a private module the program finds from its own folder.
+grep -qE ' \./usr/lib/([^/]+/)?morvelant/morvelant-window\.so$' "$work/contents" ||
+    fail "the package lacks the window module in /usr/lib/morvelant/"
+home="$work/home"
+mkdir -p "$home"
+printf 'BM' >"$home/a.bmp"
+printf '[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1%s\n' "$home/a.bmp" >"$work/root/usr/bin/morvelant.ini"
+mkdir -m 700 "$work/runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE QT_QPA_PLATFORM=offscreen HOME="$home" \
+    XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$home/config" \
+    XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile \
+    "$work/root/usr/bin/morvelant" /zmien 2>"$home/errors" ||
+    fail "the packaged program's change run with its window ended with $?: $(cat "$home/errors")"
+rm -f "$work/root/usr/bin/morvelant.ini"
 
 # Control fields: the libraries found by shlibdeps are hard dependencies, the
 # desktops' tools and Qt's Wayland plugin only recommended or suggested.

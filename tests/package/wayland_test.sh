@@ -35,6 +35,9 @@ done
 # log shows when the window has drawn itself.
 mkdir "$work/bin"
 cp "$program" "$work/bin/morvelant"
+# Its window part goes with it, where the program has one of its own.
+module="$(dirname "$program")/morvelant-window.so"
+[ ! -e "$module" ] || cp "$module" "$work/bin/"
 WAYLAND_DEBUG=client "$work/bin/morvelant" 2>"$work/stderr" &
 started=$!
 for _ in $(seq 300); do
