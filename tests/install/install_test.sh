@@ -79,10 +79,11 @@ check_user_units() {
 }
 
 # A change run on Qt's offscreen platform: the window part, a module of its
-# own in lib*/morvelant/, is found from where the program was installed.
+# own in lib/<triplet>/morvelant/, is found from where the program was installed.
 check_window_module() {
     local program="$prefix/bin/morvelant" home="$work/window-$name"
-    compgen -G "$prefix/lib*/morvelant/morvelant-window.so" >/dev/null || fail "no window module in lib*/morvelant/"
+    compgen -G "$prefix/lib*/*-*/morvelant/morvelant-window.so" >/dev/null ||
+        fail "no window module in lib/<triplet>/morvelant/"
     mkdir -p "$home"
     printf 'BM' >"$home/a.bmp"
     printf '[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1%s\n' "$home/a.bmp" >"$program.ini"

@@ -60,8 +60,8 @@ leaked=$(grep -rlF -e "$work" -e "$(readlink -f "$build")" "$work/root" || true)
 [ -z "$leaked" ] || fail "staging or build paths written into: $leaked"
 
 # The window part is a private module the program finds from its own folder.
-grep -qE ' \./usr/lib/([^/]+/)?morvelant/morvelant-window\.so$' "$work/contents" ||
-    fail "the package lacks the window module in /usr/lib/morvelant/"
+grep -qE ' \./usr/lib/[^/]+-[^/]+/morvelant/morvelant-window\.so$' "$work/contents" ||
+    fail "the package lacks the window module in /usr/lib/<triplet>/morvelant/"
 home="$work/home"
 mkdir -p "$home"
 printf 'BM' >"$home/a.bmp"
