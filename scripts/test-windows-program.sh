@@ -49,16 +49,10 @@ setting() {
 
 # The pictures of a case: a 64 x 48 JPEG drawn by cjpeg, and a BMP.
 make_pictures() {
-    local folder=$1 x y
-    {
-        printf 'P6\n64 48\n255\n'
-        for ((y = 0; y < 48; y++)); do
-            for ((x = 0; x < 64; x++)); do
-                printf "\\x$(printf %02x $((x * 4)))\\x$(printf %02x $((y * 5)))\\x80"
-            done
-        done
-    } | cjpeg -quality 90 >"$folder/photo.jpg"
-    cp "$root/docs/main-window.png" "$folder/tiles.bmp"
+    LC_ALL=C awk 'BEGIN { printf "P6\n64 48\n255\n"
+        for (y = 0; y < 48; y++) for (x = 0; x < 64; x++) printf "%c%c%c", x * 4, y * 5, 128 }' |
+        cjpeg -quality 90 >"$1/photo.jpg"
+    cp "$root/docs/main-window.png" "$1/tiles.bmp"
 }
 
 # The Windows path of a file in the case folders, as Wine names it.
@@ -83,19 +77,23 @@ run_change_cases() {
         IFS='|' read -r name settings status position tile style wallpaper bitmap <<<"$case"
         local folder=$work/$name
         mkdir -p "$folder"
-        cp "$build/morvelant.exe" "$folder/"
+        cp -l "$build/morvelant.exe" "$folder/" 2>/dev/null || cp "$build/morvelant.exe" "$folder/"
         make_pictures "$folder"
         local jpeg bmp today other
         jpeg=$(windows_path "$folder/photo.jpg")
         bmp=$(windows_path "$folder/tiles.bmp")
         today=$(date +%-d)
         other=$((today <= 15 ? today + 10 : today - 10))
+        # The table's \n and \r are line ends; the paths put in after keep
+        # their backslashes.
+        settings=${settings//\\n/$'\n'}
+        settings=${settings//\\r/$'\r'}
         settings=${settings//\{jpeg\}/$jpeg}
         settings=${settings//\{bmp\}/$bmp}
         settings=${settings//\{today\}/$today}
         settings=${settings//\{otherDay\}/$other}
         wallpaper=${wallpaper//\{bmp\}/$bmp}
-        expand_line_ends "$settings" >"$folder/morvelant.ini"
+        printf '%s' "$settings" >"$folder/morvelant.ini"
 
         printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="none"\r\n"WallpaperStyle"="none"\r\n"Wallpaper"="none"\r\n' \
             >"$work/reset.reg"
@@ -145,25 +143,16 @@ run_change_cases() {
     done
 }
 
-# The settings text of the table: \n and \r become line ends, every other
-# backslash (those of Windows paths) stays as it is.
-expand_line_ends() {
-    local text=$1
-    text=${text//\\n/$'\n'}
-    text=${text//\\r/$'\r'}
-    printf '%s' "$text"
-}
-
 run_window_case() {
     local folder=$work/Window
     mkdir -p "$folder"
-    cp "$build/morvelant.exe" "$folder/"
+    cp -l "$build/morvelant.exe" "$folder/" 2>/dev/null || cp "$build/morvelant.exe" "$folder/"
     make_pictures "$folder"
     local jpeg bmp
     jpeg=$(windows_path "$folder/photo.jpg")
     bmp=$(windows_path "$folder/tiles.bmp")
-    expand_line_ends "[MainForm]\r\nStatus=1\r\nKolejnosc=1\r\nCzestotliwosc=0\r\nKatalog=$(windows_path "$folder")\r\n[Tapety]\r\n0=2$bmp\r\n1=1$jpeg\r\n" \
-        >"$folder/morvelant.ini"
+    printf '%s\r\n' '[MainForm]' Status=1 Kolejnosc=1 Czestotliwosc=0 "Katalog=$(windows_path "$folder")" \
+        '[Tapety]' "0=2$bmp" "1=1$jpeg" >"$folder/morvelant.ini"
     timeout 60 "$WINE64" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
 
     local started=$SECONDS
@@ -232,7 +221,7 @@ fi
 
 # Qt for Windows, or a skip.
 qt_rc=0
-cache=$("$root/scripts/windows-qt.sh" 2>/dev/null) || qt_rc=$?
+cache=$("$root/scripts/windows-qt.sh") || qt_rc=$?
 if [ "$qt_rc" = 3 ]; then
     echo "skipped: no Qt for Windows cache (scripts/windows-qt.sh says why)"
     exit 0
