@@ -244,6 +244,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMORVELANT_BUILD_TESTS=OFF -DMORVELANT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j 2 --target morvelant
 echo "Built $build/morvelant.exe in $((SECONDS - started)) s"
+# A window program, so that no console flashes up at log-on; its resources.
+x86_64-w64-mingw32-objdump -p "$build/morvelant.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+    fail "morvelant.exe is not a window program"
+x86_64-w64-mingw32-objdump -h "$build/morvelant.exe" | grep -q ' \.rsrc ' || fail "morvelant.exe has no resources"
+strings -el "$build/morvelant.exe" | grep -qx 'ProductName' || fail "morvelant.exe has no version resource"
 
 work=$(mktemp -d "$build/program-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
