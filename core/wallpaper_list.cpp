@@ -2,11 +2,10 @@
 
 #include "error.h"
 #include "settings.h"
+#include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace core {
 
@@ -18,8 +17,7 @@ namespace {
 
 bool IsPictureFile(const std::string& path)
 {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return !path.empty() && platform::IsRegularFile(path);
 }
 
 // A picture whose folder is gone may be on a disk that is not there now; one
@@ -29,8 +27,7 @@ bool FolderIsMissing(const std::string& path)
     const auto folder = path.find_last_of(platform::kPathDelimiters);
     if (folder == std::string::npos)
         return false;
-    std::error_code error;
-    return !std::filesystem::is_directory(path.substr(0, folder + 1), error);
+    return !platform::IsDirectory(path.substr(0, folder + 1));
 }
 
 } // namespace

@@ -13,6 +13,11 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Whether the path names a file (after any links), or a folder. The system's
+// own calls, which read the path as every other call here does.
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+
 // Opens a file for reading, letting others read it but not write it meanwhile.
 // On failure returns null and sets `error` to a code for SystemErrorMessage.
 // A folder is refused: it has no contents to read.

@@ -14,7 +14,8 @@ namespace platform {
 extern const std::size_t kProfileReadSize;
 
 // Reads one value. Missing files, sections and keys give `defaultValue`; the
-// result is cut to `size - 1` characters, as the system's fixed buffer would.
+// result is cut to `size - 1` bytes, as the system's fixed buffer would, but
+// never inside a character.
 std::string ReadIniString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t size,
                                     const std::string& path);

@@ -11,7 +11,12 @@ set(CMAKE_RC_COMPILER ${triple}-windres)
 
 # Libraries built for Windows (libjpeg, GoogleTest, Qt) are found under the
 # prefixes listed in MORVELANT_WINDOWS_PREFIXES, never on the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${triple} $ENV{MORVELANT_WINDOWS_PREFIXES})
+# The list is kept in the cache, for the runs the build itself starts.
+if(DEFINED ENV{MORVELANT_WINDOWS_PREFIXES})
+  set(MORVELANT_WINDOWS_PREFIXES "$ENV{MORVELANT_WINDOWS_PREFIXES}" CACHE STRING
+      "Folders holding the libraries built for Windows" FORCE)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${MORVELANT_WINDOWS_PREFIXES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

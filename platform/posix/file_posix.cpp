@@ -102,6 +102,18 @@ mode_t CurrentUmask()
 
 } // namespace
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 FilePtr OpenForReading(const std::string& path, int& error)
 {
     FilePtr file(std::fopen(path.c_str(), "rb"));

@@ -60,18 +60,11 @@ std::string FoldedSectionName(const std::string& header)
     return Fold(*HeaderName(WithoutBom(header)));
 }
 
-bool IsComment(std::string_view line)
-{
-    line = Trim(Content(line));
-    return !line.empty() && (line.front() == ';' || line.front() == '#');
-}
-
-// The key of a "key=value" line, or nothing.
+// The key of a "key=value" line, or nothing. As with the system's own
+// functions, a comment line holding "=" is found by its whole name.
 std::optional<std::string_view> KeyOf(std::string_view line)
 {
     line = Content(line);
-    if (IsComment(line))
-        return std::nullopt;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
@@ -203,7 +196,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     const std::string folded = Fold(key);
     if (const auto line = target->keys.find(folded); line != target->keys.end()) {
         std::string& raw = target->lines[line->second];
-        raw = KeyLine(raw.substr(0, raw.find('=')), value) + std::string(LineEnd(raw));
+        // The system's functions write the key as it was spelt, without blanks.
+        raw = KeyLine(Trim(raw.substr(0, raw.find('='))), value) + std::string(LineEnd(raw));
         return;
     }
     // After the section's last non-blank line, so blank lines that part it

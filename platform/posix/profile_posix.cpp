@@ -122,18 +122,16 @@ void Apply(IniDocument& document, const char* section, const char* key, const ch
         document.Set(section, key, value);
 }
 
-// The value as a buffer of C characters would hold it: up to a NUL byte and at
-// most `characters` long, never splitting a character.
-std::string CutToCharacters(std::string text, std::size_t characters)
+// The value as the system's buffer would hold it: up to a NUL byte and at
+// most `bytes` long. Where the system's cut would split a character, the
+// whole character goes, so that the text stays valid UTF-8.
+std::string CutToBytes(std::string text, std::size_t bytes)
 {
     text.resize(std::strlen(text.c_str()));
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-        if (!continuation && count++ == characters) {
-            text.resize(i);
-            break;
-        }
+    if (text.size() > bytes) {
+        while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            --bytes;
+        text.resize(bytes);
     }
     return text;
 }
@@ -155,7 +153,7 @@ std::string ReadIniString(std::string_view section, std::string_view key,
     std::optional<std::string> value;
     if (document)
         value = document->Get(section, key);
-    return CutToCharacters(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
+    return CutToBytes(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
 }
 
 bool WriteIniString(const char* section, const char* key, const char* value,

@@ -27,6 +27,18 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
+bool IsRegularFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 FilePtr OpenForReading(const std::string& path, int& error)
 {
     // Others may read the file meanwhile, but not write it.
@@ -130,12 +142,20 @@ bool AtomicFile::Commit()
     const bool flushed = durability_ == Durability::Unsynced || FlushFileBuffers(Handle(handle_));
     CloseHandle(Handle(handle_));
     handle_ = -1;
+    if (!flushed) {
+        error_ = static_cast<int>(GetLastError());
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(path_.c_str());
+    // ReplaceFile would move a folder out of the way rather than fail.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error_ = ERROR_ACCESS_DENIED;
+        return false;
+    }
     // ReplaceFile keeps the replaced file's attributes and access rights.
-    const bool replaced = flushed
-        && (GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES
-                ? ReplaceFileA(path_.c_str(), tempPath_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                               nullptr)
-                : MoveFileExA(tempPath_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH));
+    const bool replaced = attributes != INVALID_FILE_ATTRIBUTES
+        ? ReplaceFileA(path_.c_str(), tempPath_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        : MoveFileExA(tempPath_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!replaced) {
         error_ = static_cast<int>(GetLastError());
         return false;

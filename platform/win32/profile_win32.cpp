@@ -48,6 +48,8 @@ std::string ReadIniString(std::string_view section, std::string_view key,
                                                     std::string(defaultValue).c_str(), value.data(),
                                                     static_cast<DWORD>(size), Target(path).c_str());
     value.resize(length);
+    // A cut inside a multi-byte character leaves a NUL where it was.
+    value.resize(std::strlen(value.c_str()));
     return value;
 }
 
@@ -90,8 +92,11 @@ bool ProfileBatch::Commit()
     active_ = false;
     // Writes out the system's cached copy before the file is put in place.
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, copy.c_str());
-    const bool replaced = GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES
-        ? ReplaceFileA(path_.c_str(), copy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+    const DWORD attributes = GetFileAttributesA(path_.c_str());
+    // ReplaceFile would move a folder out of the way rather than fail.
+    const bool replaced = attributes != INVALID_FILE_ATTRIBUTES
+        ? !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+            && ReplaceFileA(path_.c_str(), copy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
         : MoveFileExA(copy.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!replaced)
         DeleteFileA(copy.c_str());

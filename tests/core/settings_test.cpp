@@ -7,6 +7,8 @@
 #include <climits>
 
 using namespace core;
+using testing_support::AsWritten;
+using testing_support::Native;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 
@@ -102,7 +104,7 @@ TEST_F(SettingsFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
     WriteSettingInteger("MainForm", "KiedyOstatnio", -12);
     WriteSettingBool("MainForm", "Kolejnosc", false);
     WriteSettingString("MainForm", "Katalog", "/home/ania/Obrazy");
-    EXPECT_EQ(ReadFile(path), "[MainForm]\nKiedyOstatnio=-12\nKolejnosc=0\nKatalog=/home/ania/Obrazy\n");
+    EXPECT_EQ(ReadFile(path), AsWritten("[MainForm]\nKiedyOstatnio=-12\nKolejnosc=0\nKatalog=/home/ania/Obrazy\n"));
 }
 
 TEST_F(SettingsFile, WriteFailureNamesTheFile)
@@ -129,7 +131,7 @@ class SettingsPath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(SettingsPath, ReplacesTheExtensionOfTheName)
 {
-    EXPECT_EQ(SettingsPathFor(GetParam().executable), GetParam().settings);
+    EXPECT_EQ(SettingsPathFor(Native(GetParam().executable)), Native(GetParam().settings));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsPath, testing::Values(

@@ -1,6 +1,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "core/wallpaper_list.h"
+#include "platform/profile.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 using namespace core;
+using testing_support::AsWritten;
+using testing_support::Native;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 
@@ -64,7 +67,7 @@ class DisplayName : public testing::TestWithParam<DisplayNameCase> {};
 
 TEST_P(DisplayName, IsTextAfterLastSeparator)
 {
-    EXPECT_EQ(WallpaperDisplayName(GetParam().entry), GetParam().shown);
+    EXPECT_EQ(WallpaperDisplayName(Native(GetParam().entry)), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(WallpaperList, DisplayName, testing::Values(
@@ -97,9 +100,9 @@ TEST_F(WallpaperListTest, SaveWritesListAndWindowSettingsAndKeepsChangeRunState)
     WallpaperCount = 2;
 
     SaveSettings(200, false, true);
-    EXPECT_EQ(ReadFile(path), "[MainForm]\nNrOstTapety=4\nKiedyOstatnio=15\nKatalog=/old\nStatus=1\n"
-                              "Przezroczystosc=200\nKolejnosc=0\nCzestotliwosc=1\n"
-                              "[Tapety]\n0=1" + a + "\n1=0" + a + "\n");
+    EXPECT_EQ(ReadFile(path), AsWritten("[MainForm]\nNrOstTapety=4\nKiedyOstatnio=15\nKatalog=/old\nStatus=1\n"
+                                        "Przezroczystosc=200\nKolejnosc=0\nCzestotliwosc=1\n"
+                                        "[Tapety]\n0=1" + a + "\n1=0" + a + "\n"));
 
     SaveSettings(150, true, false, "/home/ania");
     EXPECT_EQ(ReadSettingString("MainForm", "Katalog", ""), "/home/ania");
@@ -110,7 +113,7 @@ TEST_F(WallpaperListTest, EmptyListErasesSectionButWritesWindowSettings)
 {
     sandbox.Write("morvelant.ini", "[Tapety]\n0=0/x\n");
     SaveSettings(255, true, true);
-    EXPECT_EQ(ReadFile(path), "[MainForm]\nStatus=1\nPrzezroczystosc=255\nKolejnosc=1\nCzestotliwosc=1\n");
+    EXPECT_EQ(ReadFile(path), AsWritten("[MainForm]\nStatus=1\nPrzezroczystosc=255\nKolejnosc=1\nCzestotliwosc=1\n"));
 }
 
 TEST_F(WallpaperListTest, TwelveEntriesRoundTripInOrder)
@@ -171,6 +174,7 @@ TEST_P(EntryAtLoad, IsLoadedRememberedOrDropped)
     std::string entry = std::string("2") + GetParam().path;
     if (const auto at = entry.find("{sandbox}"); at != std::string::npos)
         entry.replace(at, 9, sandbox.path().string());
+    entry = Native(entry);
     sandbox.Write("morvelant.ini", "[MainForm]\nNrOstTapety=1\n[Tapety]\n0=" + entry + "\n1=" + kept + "\n");
 
     const auto shown = Load();
@@ -267,6 +271,9 @@ protected:
 
 TEST_P(LongPath, IsAddedSavedAndLoadedBackWhole)
 {
+    if (GetParam().bytes >= platform::kProfileReadSize)
+        GTEST_SKIP() << "the system's profile functions read values of up to "
+                     << platform::kProfileReadSize - 1 << " bytes";
     const std::string picture = LongPicture(GetParam().bytes, GetParam().filler);
     ASSERT_EQ(picture.size(), GetParam().bytes);
     ASSERT_GT(std::count_if(picture.begin(), picture.end(), [](char c) { return (c & 0xC0) != 0x80; }), 2047);

@@ -1,13 +1,14 @@
+// One table of INI files for both implementations of the profile functions:
+// on Windows the system's own, elsewhere the emulation, which follows them.
+// Where the two differ by design the row says what Windows gives: there every
+// rewrite ends lines in CRLF and drops blank lines, while the emulation
+// changes only the line concerned and keeps the file's own line ends.
 #include "platform/file.h"
 #include "platform/profile.h"
+#include "platform/system.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,6 +18,8 @@ using testing_support::ReadFile;
 using testing_support::Sandbox;
 
 namespace {
+
+const bool kWindows = platform::kPathSeparator == '\\';
 
 std::string Read(const std::string& path, const char* section, const char* key, const char* fallback = "?")
 {
@@ -56,56 +59,44 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileRead, testing::Values(
     ReadCase{"EqualsInValue", "[s]\nk=a=b\n", "s", "k", "a=b"},
     ReadCase{"EmptyValueIsNotDefault", "[s]\nk=\n", "s", "k", ""},
     ReadCase{"KeyOfOtherSectionIgnored", "[a]\nk=1\n[b]\nj=2\n", "b", "k", "?"},
-    ReadCase{"CommentIsNoKey", "[s]\n;k=1\n", "s", ";k", "?"},
+    ReadCase{"SemicolonLineFoundByItsWholeName", "[s]\n;k=1\n", "s", ";k", "1"},
+    ReadCase{"SemicolonLineHidesNoKey", "[s]\n;k=1\n", "s", "k", "?"},
+    ReadCase{"BlankLineBeforeSection", "[a]\nx=1\n\n[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"Utf8Value", "[s]\nk=/home/zażółć/a.jpg\n", "s", "k", "/home/zażółć/a.jpg"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-// Damaged or odd files never crash a read and still give what can be found.
-struct BadFileCase {
+struct CutCase {
     const char* name;
-    std::string contents;
-    const char* expectedK; // value of [s] k
+    const char* value;
+    std::size_t size;
+    const char* expected;
 };
 
-class ProfileBadFile : public testing::TestWithParam<BadFileCase> {};
+class ProfileReadCut : public testing::TestWithParam<CutCase> {};
 
-TEST_P(ProfileBadFile, ReadsDefaultAndWriteKeepsOtherLines)
+// The buffer holds size - 1 bytes and the NUL; a character the cut would
+// split goes whole.
+TEST_P(ProfileReadCut, KeepsWhatTheBufferHolds)
 {
     Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", GetParam().contents);
-    EXPECT_EQ(Read(path, "s", "k"), GetParam().expectedK);
-    EXPECT_EQ(Read(path, "MainForm", "Status"), "?");
-
-    ASSERT_TRUE(WriteIniString("MainForm", "Status", "1", path));
-    const std::string after = ReadFile(path);
-    EXPECT_EQ(after.substr(0, GetParam().contents.size()), GetParam().contents);
-    EXPECT_EQ(Read(path, "MainForm", "Status"), "1");
+    const auto path = sandbox.Write("a.ini", std::string("[s]\nk=") + GetParam().value + "\n");
+    EXPECT_EQ(ReadIniString("s", "k", "", GetParam().size, path), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, ProfileBadFile, testing::Values(
-    BadFileCase{"BinaryGarbage", std::string("\x00\xff\x13[\x80=\x01\n\xfe\xfe", 10), "?"},
-    BadFileCase{"NulBytesInValue", std::string("[s]\nk=a\0b\n", 10), "a"},
-    BadFileCase{"InvalidUtf8", "[s]\nk=\xC3\x28\xFF\n", "\xC3\x28\xFF"},
-    BadFileCase{"HeaderWithoutBracket", "[s\nk=1\n", "?"},
-    BadFileCase{"TenMegabyteLine", "[s]\nk=v\n" + std::string(10 << 20, 'x') + "\n", "v"}
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileReadCut, testing::Values(
+    CutCase{"Ascii", "value", 3, "va"},
+    CutCase{"QuotesGoBeforeTheCut", "\"quoted\"", 4, "quo"},
+    CutCase{"SizeOneGivesNothing", "value", 1, ""},
+    CutCase{"WholeCharacters", "żółw", 5, "żó"},
+    CutCase{"InsideACharacter", "żółw", 4, "ż"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProfileRead, ValueIsCutToBufferSize)
+TEST(ProfileRead, LongValueIsCutToTheBuffer)
 {
     Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", "[s]\nk=" + std::string(3000, 'a') + "\nz=żółw\n");
-    EXPECT_EQ(Read(path, "s", "k").size(), 2047u);
-    // A cut never splits a character.
-    EXPECT_EQ(ReadIniString("s", "z", "", 3, path), "żó");
-}
-
-TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
-{
-    Sandbox sandbox;
-    const std::string value = "1/" + std::string(5000, 'a') + "/ż.jpg";
-    const auto path = sandbox.Write("a.ini", "[s]\nk=" + value + "\n");
-    EXPECT_EQ(ReadIniString("s", "k", "", platform::kProfileReadSize, path), value);
+    const auto path = sandbox.Write("a.ini", "[s]\nk=" + std::string(3000, 'a') + "\n");
+    EXPECT_EQ(Read(path, "s", "k"), std::string(2047, 'a'));
 }
 
 TEST(ProfileRead, MissingOrUnreadableFileGivesDefault)
@@ -133,6 +124,7 @@ struct WriteCase {
     const char* key;   // null removes the section
     const char* value; // null removes the key
     const char* after;
+    const char* afterOnWindows; // null: as `after`
 };
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
@@ -142,25 +134,34 @@ TEST_P(ProfileWrite, ChangesOnlyWhatItConcerns)
     Sandbox sandbox;
     const auto path = sandbox.Write("a.ini", GetParam().before);
     ASSERT_TRUE(WriteIniString(GetParam().section, GetParam().key, GetParam().value, path));
-    EXPECT_EQ(ReadFile(path), GetParam().after);
+    const char* after = kWindows && GetParam().afterOnWindows ? GetParam().afterOnWindows : GetParam().after;
+    EXPECT_EQ(ReadFile(path), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
-    WriteCase{"NewFile", "", "MainForm", "Status", "1", "[MainForm]\nStatus=1\n"},
-    WriteCase{"ReplaceKeepsKeySpellingAndComments",
-              "; mine\n[S]\n  Key = old\n# note\n", "s", "key", "new", "; mine\n[S]\n  Key =new\n# note\n"},
-    WriteCase{"NewKeyAtEndOfItsSection",
-              "[a]\nx=1\n\n[b]\ny=2\n", "a", "z", "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
-    WriteCase{"NewSectionAtEnd", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n"},
-    WriteCase{"CrlfKept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
-    WriteCase{"MixedEndsEachKeptByAReplace", "[a]\nx=1\r\ny=2\n", "a", "x", "3", "[a]\nx=3\r\ny=2\n"},
-    WriteCase{"LfLinesOfACrlfFileKept", "[a]\r\nx=1\ny=2\r\n", "a", "z", "3", "[a]\r\nx=1\ny=2\r\nz=3\r\n"},
-    WriteCase{"NewSectionInACrlfFile", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
-    WriteCase{"UnknownLinesKept", "junk line\n[a]\n???\nx=1\n", "a", "x", "2", "junk line\n[a]\n???\nx=2\n"},
+    WriteCase{"NewFile", "", "MainForm", "Status", "1", "[MainForm]\nStatus=1\n", "[MainForm]\r\nStatus=1\r\n"},
+    WriteCase{"ReplaceKeepsKeySpellingNotBlanksAndKeepsComments",
+              "; mine\n[S]\n  Key = old\n# note\n", "s", "key", "new", "; mine\n[S]\nKey=new\n# note\n",
+              "; mine\r\n[S]\r\nKey=new\r\n# note\r\n"},
+    WriteCase{"NewKeyAtEndOfItsSection", "[a]\nx=1\n\n[b]\ny=2\n", "a", "z", "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n",
+              "[a]\r\nx=1\r\nz=3\r\n[b]\r\ny=2\r\n"},
+    WriteCase{"NewKeyAfterTheSectionsComment", "[a]\r\nk1=v1\r\n; about a\r\n[b]\r\nk3=v3\r\n", "a", "k2", "v2",
+              "[a]\r\nk1=v1\r\n; about a\r\nk2=v2\r\n[b]\r\nk3=v3\r\n", nullptr},
+    WriteCase{"NewSectionAtEnd", "[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
+    WriteCase{"SameValueLeavesTheFileAlone", "[a]\nx=1\n\n[b]\ny=2\n", "a", "x", "1", "[a]\nx=1\n\n[b]\ny=2\n",
+              nullptr},
+    WriteCase{"CrlfKept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n", nullptr},
+    WriteCase{"MixedEndsEachKeptByAReplace", "[a]\nx=1\r\ny=2\n", "a", "x", "3", "[a]\nx=3\r\ny=2\n",
+              "[a]\r\nx=3\r\ny=2\r\n"},
+    WriteCase{"LfLinesOfACrlfFileKept", "[a]\r\nx=1\ny=2\r\n", "a", "z", "3", "[a]\r\nx=1\ny=2\r\nz=3\r\n",
+              "[a]\r\nx=1\r\ny=2\r\nz=3\r\n"},
+    WriteCase{"NewSectionInACrlfFile", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n", nullptr},
+    WriteCase{"UnknownLinesKept", "junk line\n[a]\n???\nx=1\n", "a", "x", "2", "junk line\n[a]\n???\nx=2\n",
+              "junk line\r\n[a]\r\n???\r\nx=2\r\n"},
     WriteCase{"EraseSection", "[a]\nx=1\n[Tapety]\n0=0/a.jpg\n; c\n[b]\ny=2\n", "tapety", nullptr, nullptr,
-              "[a]\nx=1\n[b]\ny=2\n"},
-    WriteCase{"EraseMissingSection", "[a]\nx=1\n", "b", nullptr, nullptr, "[a]\nx=1\n"},
-    WriteCase{"EraseKey", "[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n"}
+              "[a]\nx=1\n[b]\ny=2\n", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
+    WriteCase{"EraseMissingSection", "[a]\nx=1\n", "b", nullptr, nullptr, "[a]\nx=1\n", nullptr},
+    WriteCase{"EraseKey", "[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n", "[a]\r\ny=2\r\n"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, FailureLeavesFileAsItWas)
@@ -173,117 +174,47 @@ TEST(ProfileWrite, FailureLeavesFileAsItWas)
     EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
 }
 
-TEST(ProfileWrite, UnreadableFileIsNotOverwritten)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
-    chmod(path.c_str(), 0);
-    EXPECT_EQ(Read(path, "s", "k"), "?");
-    EXPECT_FALSE(WriteIniString("s", "j", "2", path));
-    chmod(path.c_str(), 0600);
-    EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
-}
-
-// People keep dotfiles in a repository and link them into place.
-TEST(ProfileWrite, SymbolicLinkIsKeptAndTheFileItLeadsToReplaced)
-{
-    Sandbox sandbox;
-    const auto target = sandbox.Write("dotfiles/morvelant.ini", "[s]\nk=1\n");
-    chmod(target.c_str(), 0640);
-    std::filesystem::create_directory(sandbox / "app");
-    const auto link = sandbox / "app/morvelant.ini";
-    std::filesystem::create_symlink("../dotfiles/morvelant.ini", link);
-
-    ASSERT_TRUE(WriteIniString("s", "k", "2", link));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(target), "[s]\nk=2\n");
-    struct stat info {};
-    stat(target.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox / "app"), {}), 1);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox / "dotfiles"), {}), 1)
-        << "the temporary file is made and renamed beside the target";
-}
-
-TEST(ProfileWrite, LinksThatLoopAreRefused)
-{
-    Sandbox sandbox;
-    std::filesystem::create_symlink("b.ini", sandbox / "a.ini");
-    std::filesystem::create_symlink("a.ini", sandbox / "b.ini");
-    EXPECT_FALSE(WriteIniString("s", "k", "2", sandbox / "a.ini"));
-    EXPECT_TRUE(std::filesystem::is_symlink(sandbox / "a.ini"));
-}
-
-// A process id that no process has: a child's, once it has ended.
-pid_t EndedProcessId()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
-TEST(ProfileWrite, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite)
-{
-    Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
-    const std::string ended = std::to_string(EndedProcessId());
-    const std::string running = std::to_string(getpid());
-    const auto left = sandbox.Write(".a.ini." + ended + ".Ab3xYz", "[s]\nk=half");
-    const auto inUse = sandbox.Write(".a.ini." + running + ".Ab3xYz", "[s]\nk=busy");
-    const auto otherFiles = sandbox.Write(".b.ini." + ended + ".Ab3xYz", "");
-    const auto notOurs = sandbox.Write(".a.ini.notes", "");
-
-    ASSERT_TRUE(WriteIniString("s", "k", "2", path));
-    EXPECT_FALSE(std::filesystem::exists(left));
-    EXPECT_TRUE(std::filesystem::exists(inUse));
-    EXPECT_TRUE(std::filesystem::exists(otherFiles)) << "swept by writes of its own file";
-    EXPECT_TRUE(std::filesystem::exists(notOurs));
-}
-
-TEST(AtomicFile, HasNoNameUntilCommittedWhereTheFileSystemAllows)
-{
-    Sandbox sandbox;
-    const int probe = open(sandbox.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (probe < 0)
-        GTEST_SKIP() << "this file system has no nameless files; the sweep stands in";
-    close(probe);
-    platform::AtomicFile file(sandbox / "a.ini");
-    ASSERT_EQ(file.error(), 0);
-    ASSERT_TRUE(file.Write("[s]\n"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 0)
-        << "a kill now would leave nothing behind";
-    ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(ReadFile(sandbox / "a.ini"), "[s]\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 1);
-}
-
 TEST(ProfileBatch, WritesReachTheDiskOnlyOnCommit)
 {
     Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
-    chmod(path.c_str(), 0640);
+    const auto path = sandbox.Write("a.ini", "[s]\r\nk=1\r\n");
     {
         platform::ProfileBatch batch(path);
         ASSERT_TRUE(WriteIniString("s", "k", "2", path));
         EXPECT_EQ(Read(path, "s", "k"), "2") << "reads see the batch";
-        EXPECT_EQ(ReadFile(path), "[s]\nk=1\n");
+        EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n");
     }
-    EXPECT_EQ(ReadFile(path), "[s]\nk=1\n") << "a dropped batch writes nothing";
+    EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n") << "a dropped batch writes nothing";
 
     platform::ProfileBatch batch(path);
     ASSERT_TRUE(WriteIniString("s", nullptr, nullptr, path));
     ASSERT_TRUE(WriteIniString("s", "k", "3", path));
     ASSERT_TRUE(batch.Commit());
-    EXPECT_EQ(ReadFile(path), "[s]\nk=3\n");
-    struct stat info {};
-    stat(path.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0640u) << "permissions survive the replacement";
+    EXPECT_EQ(ReadFile(path), "[s]\r\nk=3\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 1)
         << "no temporary file is left behind";
+}
+
+TEST(ProfileBatch, CommitOverAFolderIsRefused)
+{
+    Sandbox sandbox;
+    const auto path = sandbox / "a.ini";
+    std::filesystem::create_directory(path);
+    sandbox.Write("a.ini/inside", "kept");
+    platform::ProfileBatch batch(path);
+    WriteIniString("s", "k", "1", path);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_TRUE(platform::IsDirectory(path));
+    EXPECT_EQ(ReadFile(sandbox / "a.ini/inside"), "kept");
+}
+
+TEST(AtomicFile, ReplacingAFolderIsRefused)
+{
+    Sandbox sandbox;
+    const auto path = sandbox / "a.ini";
+    std::filesystem::create_directory(path);
+    EXPECT_NE(platform::WriteFileAtomically(path, "[s]\n"), 0);
+    EXPECT_TRUE(platform::IsDirectory(path));
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "sandbox.h"
 
+#include "environment.h"
+#include "platform/system.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -10,10 +14,7 @@ namespace testing_support {
 
 Sandbox::Sandbox()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvelant-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a sandbox folder");
-    path_ = pattern;
+    path_ = PathOf(MakeTemporaryFolder());
 }
 
 Sandbox::~Sandbox()
@@ -29,17 +30,51 @@ Sandbox::~Sandbox()
     std::filesystem::remove_all(path_, error);
 }
 
+std::string Sandbox::operator/(std::string_view name) const
+{
+    return Utf8((path_ / PathOf(name)).make_preferred());
+}
+
 std::string Sandbox::Write(std::string_view name, std::string_view contents) const
 {
-    const std::filesystem::path file = path_ / name;
+    const std::filesystem::path file = (path_ / PathOf(name)).make_preferred();
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    return file.string();
+    return Utf8(file);
+}
+
+std::string Native(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    return path;
+}
+
+std::string AsWritten(std::string_view text)
+{
+    std::string written;
+    for (const char c : text) {
+        if (c == '\n')
+            written += kNewFileLineEnd;
+        else
+            written += c;
+    }
+    return written;
+}
+
+std::filesystem::path PathOf(std::string_view utf8)
+{
+    return std::u8string(utf8.begin(), utf8.end());
+}
+
+std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -48,18 +83,12 @@ ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
 {
     if (const char* previous = std::getenv(name_.c_str()))
         previous_ = previous;
-    if (value)
-        setenv(name_.c_str(), value->c_str(), 1);
-    else
-        unsetenv(name_.c_str());
+    SetEnvironment(name_, value);
 }
 
 ScopedEnv::~ScopedEnv()
 {
-    if (previous_)
-        setenv(name_.c_str(), previous_->c_str(), 1);
-    else
-        unsetenv(name_.c_str());
+    SetEnvironment(name_, previous_);
 }
 
 } // namespace testing_support

@@ -1,0 +1,144 @@
+// What the Windows build takes from the system: its error texts, its paths,
+// the read-only attribute and its own wallpaper service.
+#include "core/error.h"
+#include "core/picture_file.h"
+#include "core/set_wallpaper.h"
+#include "core/jpeg_fixtures.h"
+#include "platform/ascii.h"
+#include "platform/file.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/wallpaper_service.h"
+#include "support/errors.h"
+#include "support/sandbox.h"
+#include "wine.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+
+using testing_support::ErrorOf;
+using testing_support::ReadFile;
+using testing_support::Sandbox;
+
+namespace {
+
+// FormatMessage's own text, as Windows or Wine words it.
+std::string SystemText(DWORD code)
+{
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
+    return std::string(text, length);
+}
+
+class SystemErrorText : public testing::TestWithParam<DWORD> {};
+
+TEST_P(SystemErrorText, IsTheSystemsOwnWithoutItsEnding)
+{
+    const std::string message = platform::SystemErrorMessage(static_cast<int>(GetParam()));
+    ASSERT_FALSE(message.empty());
+    EXPECT_TRUE(SystemText(GetParam()).starts_with(message)) << message;
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
+    EXPECT_NE(message.back(), '.');
+}
+
+INSTANTIATE_TEST_SUITE_P(System, SystemErrorText,
+                         testing::Values(ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                                         ERROR_SHARING_VIOLATION),
+                         [](const auto& info) { return "Code" + std::to_string(info.param); });
+
+TEST(SystemErrorText, MissingPictureIsReportedInTheSystemsWords)
+{
+    Sandbox sandbox;
+    const std::string missing = sandbox / "missing.jpg";
+    EXPECT_EQ(ErrorOf([&] { core::OpenPictureFile(missing); }),
+              "Cannot open file \"" + missing + "\". " + platform::SystemErrorMessage(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(SystemPaths, BackslashesAndTheProgramsOwnPath)
+{
+    EXPECT_EQ(platform::kPathSeparator, '\\');
+    const std::string self = platform::ExecutablePath();
+    EXPECT_TRUE(self.ends_with("\\win32_tests.exe")) << self;
+    EXPECT_TRUE(platform::IsRegularFile(self));
+    EXPECT_EQ(platform::ConvertedBitmapPath(), "c:\\tapeta.bmp");
+}
+
+TEST(ReadOnlyAttribute, SettingsWriteIsRefusedAndTheFileKept)
+{
+    Sandbox sandbox;
+    const auto path = sandbox.Write("a.ini", "[s]\r\nk=1\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (testing_support::RunsUnderWine())
+            GTEST_SKIP() << "Wine run by root writes files that have the read-only attribute";
+        FAIL() << "a read-only file was opened for writing";
+    }
+    EXPECT_FALSE(platform::WriteIniString("s", "k", "2", path));
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n");
+}
+
+// The user's wallpaper and its style values are put back afterwards.
+class SystemWallpaper : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char previous[MAX_PATH] = {};
+        SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof previous, previous, 0);
+        previous_ = previous;
+        desktop_ = platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
+        ASSERT_TRUE(desktop_);
+        tile_ = desktop_->GetString("TileWallpaper");
+        style_ = desktop_->GetString("WallpaperStyle");
+        bitmapWasThere_ = platform::IsRegularFile(platform::ConvertedBitmapPath());
+    }
+    void TearDown() override
+    {
+        Restore("TileWallpaper", tile_);
+        Restore("WallpaperStyle", style_);
+        SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, previous_.data(), SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+        if (!bitmapWasThere_)
+            DeleteFileA(platform::ConvertedBitmapPath().c_str());
+    }
+    void Restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            desktop_->SetString(name, *value);
+        else
+            desktop_->DeleteValue(name);
+    }
+
+    std::unique_ptr<platform::RegistryKey> desktop_;
+
+private:
+    std::string previous_;
+    std::optional<std::string> tile_;
+    std::optional<std::string> style_;
+    bool bitmapWasThere_ = false;
+};
+
+TEST_F(SystemWallpaper, JpegIsConvertedToTheBitmapTheSystemIsToldOf)
+{
+    Sandbox sandbox;
+    const auto service = platform::CreateWallpaperService();
+    const auto picture = sandbox.Write("zażółć gęślą.jpg", testing_support::MakeJpeg(20, 10));
+    ASSERT_EQ(ErrorOf([&] { core::SetWallpaper("1" + picture, core::Desktop{*service, 32}); }), std::nullopt);
+
+    const std::string bitmap = platform::ConvertedBitmapPath();
+    EXPECT_EQ(ReadFile(bitmap).size(), 54u + 80 * 10);
+    char shown[MAX_PATH] = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof shown, shown, 0));
+    EXPECT_TRUE(platform::EqualsIgnoringCase(shown, bitmap)) << shown;
+    EXPECT_EQ(desktop_->GetString("TileWallpaper"), "0");
+    EXPECT_EQ(desktop_->GetString("WallpaperStyle"), "2");
+}
+
+} // namespace
