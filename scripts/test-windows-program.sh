@@ -245,10 +245,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j 2 --target morvelant
 echo "Built $build/morvelant.exe in $((SECONDS - started)) s"
 # A window program, so that no console flashes up at log-on; its resources.
-x86_64-w64-mingw32-objdump -p "$build/morvelant.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
-    fail "morvelant.exe is not a window program"
-x86_64-w64-mingw32-objdump -h "$build/morvelant.exe" | grep -q ' \.rsrc ' || fail "morvelant.exe has no resources"
-strings -el "$build/morvelant.exe" | grep -qx 'ProductName' || fail "morvelant.exe has no version resource"
+headers=$(x86_64-w64-mingw32-objdump -p -h "$build/morvelant.exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "morvelant.exe is not a window program"
+grep -q ' \.rsrc ' <<<"$headers" || fail "morvelant.exe has no resources"
+resources=$(strings -el "$build/morvelant.exe")
+grep -qx 'ProductName' <<<"$resources" || fail "morvelant.exe has no version resource"
+grep -q 'activeCodePage' "$build/morvelant.exe" || fail "morvelant.exe has no manifest"
 
 work=$(mktemp -d "$build/program-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
