@@ -169,20 +169,24 @@ run_window_case() {
         wait "$program" || true
         return
     fi
-    # Drawn once the file browser has filled: its folder's entry shows.
+    # Mapped on the screen.
     for ((i = 0; i < 100; i++)); do
         xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
         sleep 0.1
     done
-    sleep 1 # lets the first paint land; the geometry is checked, the picture kept
-    echo "  Window: shown after $((SECONDS - started)) s"
-
     local geometry
     geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
     local x y w h
     read -r x y w h <<<"$geometry"
-    # Wine draws the frame itself, so the X window is the client area: 598 x
+    # Painted once a spot of the window's own background is no longer the
+    # black of the empty screen.
+    for ((i = 0; i < 100; i++)); do
+        [[ $(import -window root -crop "1x1+$((x + 590))+$((y + 10))" txt:- 2>/dev/null) == *'#000000'* ]] || break
+        sleep 0.1
+    done
+    echo "  Window: shown after $((SECONDS - started)) s"
+    # Without a window manager there is no frame: the X window is the client area, 598 x
     # 408, its left edge at 251, below a caption on a frame whose top is at 209.
     [ "$w" = 598 ] && [ "$h" = 408 ] || fail "Window: client area ${w}x$h, expected 598x408"
     [ "$x" = 251 ] || fail "Window: left edge at $x, expected 251"
