@@ -247,3 +247,6 @@ save_png icon.png "$face" -filter Lanczos -resize 32x32 -unsharp 0x0.6+0.8 \
 for size in 48 64 128 256; do
     save_png "icon-$size.png" "$face" -filter Lanczos -resize "${size}x$size" -unsharp 0x0.6+0.5 -depth 8
 done
+
+# The Windows program's icon, from the sizes above.
+./make-ico.sh

@@ -322,9 +322,11 @@ core::Desktop TForm1::Desktop() const
 
 void TForm1::RequestEnd()
 {
-    // Queued: it takes effect once the running handler has returned, and a
-    // quit asked for before the loop runs would be dropped.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    // Queued: it takes effect once the running handler has returned, and an
+    // exit asked for before the loop runs would be dropped. The loop ends
+    // without first closing the windows one by one, as quit() would: under
+    // Wine that closing went round for minutes.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TForm1::SetAlphaBlendValue(int value)
