@@ -53,6 +53,7 @@ make_pictures() {
         for (y = 0; y < 48; y++) for (x = 0; x < 64; x++) printf "%c%c%c", x * 4, y * 5, 128 }' |
         cjpeg -quality 90 >"$1/photo.jpg"
     cp "$root/docs/main-window.png" "$1/tiles.bmp"
+    cp "$1/photo.jpg" "$1/zażółć gęślą.jpg"
 }
 
 # The Windows path of a file in the case folders, as Wine names it.
@@ -60,7 +61,7 @@ windows_path() {
     echo "Z:${1//\//\\}"
 }
 
-# Change runs: name | settings ({jpeg}, {bmp}, {today}, {otherDay} filled in)
+# Change runs: name | settings ({jpeg}, {polish}, {bmp}, {today}, {otherDay} filled in)
 # | exit status | "NrOstTapety" afterwards (- none) | TileWallpaper,
 # WallpaperStyle and Wallpaper afterwards (- unchanged) | c:\tapeta.bmp made.
 change_runs=(
@@ -68,6 +69,7 @@ change_runs=(
     'TiledBmpInCapitals|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n|0|1|1|0|{bmp}|no'
     'NewDayCentred|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=1\nKiedyOstatnio={otherDay}\n[Tapety]\n0=0{jpeg}\n|0|0|0|0|c:\tapeta.bmp|yes'
     'SameDayAppliesNothing|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=1\nKiedyOstatnio={today}\nNrOstTapety=0\n[Tapety]\n0=1{jpeg}\n1=2{bmp}\n|0|0|-|-|-|no'
+    'PolishNamedJpegCentred|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n[Tapety]\n0=2{bmp}\n1=0{polish}\n|0|0|0|0|c:\tapeta.bmp|yes'
     'RandomSingleEntryCrlf|[MainForm]\r\nStatus=1\r\nKolejnosc=0\r\nCzestotliwosc=0\r\n[Tapety]\r\n0=1{jpeg}\r\n|0|-|0|2|c:\tapeta.bmp|yes'
 )
 
@@ -79,8 +81,9 @@ run_change_cases() {
         mkdir -p "$folder"
         cp -l "$build/morvelant.exe" "$folder/" 2>/dev/null || cp "$build/morvelant.exe" "$folder/"
         make_pictures "$folder"
-        local jpeg bmp today other
+        local jpeg polish bmp today other
         jpeg=$(windows_path "$folder/photo.jpg")
+        polish=$(windows_path "$folder/zażółć gęślą.jpg")
         bmp=$(windows_path "$folder/tiles.bmp")
         today=$(date +%-d)
         other=$((today <= 15 ? today + 10 : today - 10))
@@ -89,6 +92,7 @@ run_change_cases() {
         settings=${settings//\\n/$'\n'}
         settings=${settings//\\r/$'\r'}
         settings=${settings//\{jpeg\}/$jpeg}
+        settings=${settings//\{polish\}/$polish}
         settings=${settings//\{bmp\}/$bmp}
         settings=${settings//\{today\}/$today}
         settings=${settings//\{otherDay\}/$other}
