@@ -227,7 +227,7 @@ if $window_part; then
     exit $((failures > 0))
 fi
 
-# Qt for Windows, or a skip.
+# Qt for Windows (with the cross compilers and Wine), or a skip.
 qt_rc=0
 cache=$("$root/scripts/windows-qt.sh") || qt_rc=$?
 if [ "$qt_rc" = 3 ]; then
@@ -237,7 +237,6 @@ elif [ "$qt_rc" != 0 ]; then
     echo "scripts/windows-qt.sh failed ($qt_rc)" >&2
     exit 1
 fi
-"$root/scripts/windows-deps.sh"
 "$root/scripts/deps.sh"
 
 started=$SECONDS

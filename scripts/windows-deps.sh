@@ -128,13 +128,11 @@ build_gtest() {
 }
 
 for arch in x86_64 i686; do
-    if [ ! -e "$cache/prefix-$arch/.complete" ]; then
-        if [ "$arch" = x86_64 ] && unpack_prebuilt; then
-            echo "Unpacked the prebuilt Qt and libjpeg for $arch into $cache"
-        else
-            echo "Building libjpeg-turbo for $arch into $cache/prefix-$arch"
-            build_libjpeg "$arch"
-        fi
+    if [ "$arch" = x86_64 ] && [ ! -e "$cache/qt6-x86_64/.complete" ] && unpack_prebuilt; then
+        echo "Unpacked the prebuilt Qt and libjpeg for $arch into $cache"
+    elif [ ! -e "$cache/prefix-$arch/.complete" ]; then
+        echo "Building libjpeg-turbo for $arch into $cache/prefix-$arch"
+        build_libjpeg "$arch"
     fi
     if [ ! -e "$cache/gtest-$arch/.complete" ]; then
         echo "Building GoogleTest for $arch into $cache/gtest-$arch"
