@@ -85,8 +85,7 @@ void OpenSettings()
 
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
-    return platform::ReadIniString(section, key, defaultValue, platform::kProfileReadSize,
-                                             Accessor().ReadPath());
+    return platform::ReadIniString(section, key, defaultValue, platform::kProfileReadSize, Accessor().ReadPath());
 }
 
 std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue)

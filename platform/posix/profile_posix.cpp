@@ -141,9 +141,8 @@ std::string CutToBytes(std::string text, std::size_t bytes)
 // Nothing here caps a value: a path may be as long as the system allows.
 const std::size_t kProfileReadSize = std::numeric_limits<std::size_t>::max();
 
-std::string ReadIniString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t size,
-                                    const std::string& path)
+std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::size_t size, const std::string& path)
 {
     const IniDocument* document = nullptr;
     if (const auto batch = Batches().find(path); batch != Batches().end())
@@ -156,8 +155,7 @@ std::string ReadIniString(std::string_view section, std::string_view key,
     return CutToBytes(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
 }
 
-bool WriteIniString(const char* section, const char* key, const char* value,
-                               const std::string& path)
+bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
 {
     if (!section)
         return true; // files are written at once; there is no cached copy to write out

@@ -1,4 +1,5 @@
 #include "file.h"
+#include "replace_file.h"
 
 #include <windows.h>
 
@@ -146,17 +147,7 @@ bool AtomicFile::Commit()
         error_ = static_cast<int>(GetLastError());
         return false;
     }
-    const DWORD attributes = GetFileAttributesA(path_.c_str());
-    // ReplaceFile would move a folder out of the way rather than fail.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error_ = ERROR_ACCESS_DENIED;
-        return false;
-    }
-    // ReplaceFile keeps the replaced file's attributes and access rights.
-    const bool replaced = attributes != INVALID_FILE_ATTRIBUTES
-        ? ReplaceFileA(path_.c_str(), tempPath_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        : MoveFileExA(tempPath_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!replaced) {
+    if (!ReplaceWith(path_, tempPath_)) {
         error_ = static_cast<int>(GetLastError());
         return false;
     }

@@ -1,4 +1,5 @@
 #include "profile.h"
+#include "replace_file.h"
 
 #include <windows.h>
 
@@ -39,9 +40,8 @@ std::string FolderOf(const std::string& path)
 // The buffer the settings have always been read with; paths here are far shorter.
 const std::size_t kProfileReadSize = 2048;
 
-std::string ReadIniString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t size,
-                                    const std::string& path)
+std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::size_t size, const std::string& path)
 {
     std::string value(size, '\0');
     const DWORD length = ::GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
@@ -53,8 +53,7 @@ std::string ReadIniString(std::string_view section, std::string_view key,
     return value;
 }
 
-bool WriteIniString(const char* section, const char* key, const char* value,
-                               const std::string& path)
+bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
@@ -92,12 +91,7 @@ bool ProfileBatch::Commit()
     active_ = false;
     // Writes out the system's cached copy before the file is put in place.
     ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, copy.c_str());
-    const DWORD attributes = GetFileAttributesA(path_.c_str());
-    // ReplaceFile would move a folder out of the way rather than fail.
-    const bool replaced = attributes != INVALID_FILE_ATTRIBUTES
-        ? !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-            && ReplaceFileA(path_.c_str(), copy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        : MoveFileExA(copy.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH);
+    const bool replaced = ReplaceWith(path_, copy);
     if (!replaced)
         DeleteFileA(copy.c_str());
     return replaced;
