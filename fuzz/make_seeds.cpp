@@ -115,6 +115,10 @@ void RegistrySeeds()
     Seed("fuzz_registry", "dangling-continuation",
          Fields({typical + "\"Wallpaper\"=hex(1):41,\\", "", "TileWallpaper", "1", "", "Nowa", "wartosc",
                  "HKEY_CURRENT_USER\\Nowy", "a", "b"}));
+    Seed("fuzz_registry", "stray-carriage-returns",
+         Fields({"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Inny]\r\r\n\"x\"=\"y\"\r\r\n",
+                 "", "Wallpaper", "", "hkey_current_user\\inny", "x", "z"}));
     Seed("fuzz_registry", "awkward-data",
          Fields({typical, "", "Name \"quoted\" \\ back", "line\nbreak\r\"and\\quotes\"", "", "", "\\\\"}));
 }

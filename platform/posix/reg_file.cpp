@@ -177,8 +177,10 @@ RegFile RegFile::Parse(std::string_view text)
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
+        // Every carriage return before the line feed goes: one kept would
+        // end the line differently once it is written back with "\n".
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.emplace_back(line);
         start = end + 1;

@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"W\"=hex(1):41,\\\n",
               RegistryRoot::CurrentUser, "K", "v", "x",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"x\"\n\n[HKEY_CURRENT_USER\\Other]\n\"W\"=hex(1):41,\\\n"},
+    WriteCase{"HeaderEndingInTwoCarriageReturnsIsAHeader",
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Other]\r\r\n\"a\"=\"1\"\r\n",
+              RegistryRoot::CurrentUser, "Control Panel\\Desktop", "TileWallpaper", "0",
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"TileWallpaper\"=\"0\"\n\n"
+              "[HKEY_CURRENT_USER\\Other]\n\"a\"=\"1\"\n"},
     WriteCase{"LineBreakStoredAsStringBytes", std::nullopt, RegistryRoot::CurrentUser, "K", "v", "a\nb",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=hex(1):61,0a,62,00\n\n"},
     WriteCase{"Utf8DataAsIs", std::nullopt, RegistryRoot::CurrentUser, "K", "v", "/home/zażółć/ą.jpg",
