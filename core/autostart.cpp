@@ -1,32 +1,27 @@
 #include "autostart.h"
 
 #include "error.h"
-#include "platform/registry.h"
+#include "platform/autostart.h"
 #include "platform/system.h"
 
 namespace core {
 
 namespace {
 
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char kValueName[] = "Morvelant";
+const char kEntryName[] = "Morvelant";
 
 } // namespace
 
 void RegisterAutostart()
 {
-    const auto key = platform::CreateRegistryKey(platform::RegistryRoot::LocalMachine, kRunKey);
-    const std::string data = "\"" + platform::ExecutablePath() + "\" /zmien";
-    if (!key || !key->SetString(kValueName, data))
-        throw Error(FormatMessage("Failed to set data for '%s'", {kValueName}));
-    key->Flush();
+    const std::string commandLine = "\"" + platform::ExecutablePath() + "\" /zmien";
+    if (!platform::WriteAutostartEntry(kEntryName, commandLine))
+        throw Error(FormatMessage("Failed to set data for '%s'", {kEntryName}));
 }
 
 void RemoveAutostart()
 {
-    const auto key = platform::OpenRegistryKey(platform::RegistryRoot::LocalMachine, kRunKey);
-    if (key)
-        key->DeleteValue(kValueName);
+    platform::DeleteAutostartEntry(kEntryName);
 }
 
 } // namespace core

@@ -2,12 +2,12 @@
 
 namespace core {
 
-// The autostart entry: value "Morvelant" under the local machine's Run key,
-// the executable's path in double quotes followed by " /zmien", so that the
-// system starts a change run at each log-on.
+// The autostart entry "Morvelant": the executable's path in double quotes
+// followed by " /zmien", so that the system starts a change run at each
+// log-on.
 
 // Writes the entry, replacing an older one. Raises "Failed to set data for
-// 'Morvelant'" when the key cannot be opened or the value cannot be written.
+// 'Morvelant'" when it cannot be written.
 void RegisterAutostart();
 
 // Deletes the entry; reports nothing, whether there was one or not.

@@ -13,21 +13,22 @@ namespace core {
 
 namespace {
 
-struct StyleValues {
+struct Style {
     const char* tileWallpaper;
     const char* wallpaperStyle;
+    platform::WallpaperLayout layout;
 };
 
 // Centred, stretched, and tiled for every other code.
-StyleValues StyleValuesFor(char styleCode)
+Style StyleFor(char styleCode)
 {
     switch (styleCode) {
     case '0':
-        return {"0", "0"};
+        return {"0", "0", platform::WallpaperLayout::Centred};
     case '1':
-        return {"0", "2"};
+        return {"0", "2", platform::WallpaperLayout::Stretched};
     default:
-        return {"1", "0"};
+        return {"1", "0", platform::WallpaperLayout::Tiled};
     }
 }
 
@@ -55,7 +56,7 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
     // Closed when this returns or raises, after the wallpaper call.
     const std::unique_ptr<platform::RegistryKey> key =
         platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop\\");
-    const StyleValues style = StyleValuesFor(entry.empty() ? '\0' : entry.front());
+    const Style style = StyleFor(entry.empty() ? '\0' : entry.front());
     SetStyleValue(key.get(), "TileWallpaper", style.tileWallpaper);
     SetStyleValue(key.get(), "WallpaperStyle", style.wallpaperStyle);
 
@@ -65,7 +66,7 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
     }
-    return desktop.service.SetDeskWallpaper(path);
+    return desktop.service.SetDeskWallpaper(path, style.layout);
 }
 
 } // namespace core

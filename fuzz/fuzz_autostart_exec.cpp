@@ -6,7 +6,7 @@
 //
 // Input: the program's path below "/".
 #include "fields.h"
-#include "platform/posix/autostart_folder_key.h"
+#include "platform/posix/autostart_folder.h"
 
 #include <glib.h>
 
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string command = "\"" + path + "\" /zmien";
     const std::string folder = fuzzing::ScratchFolder();
-    platform::posix::AutostartFolderKey key(folder);
-    if (!key.SetString("Morvelant", command)) {
+    const platform::posix::AutostartFolder autostart(folder);
+    if (!autostart.Write("Morvelant", command)) {
         Check(MayBeRefused(path), "an ordinary program path was refused", path);
         return 0;
     }
@@ -100,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_strfreev(words);
     }
     Check(arguments == std::vector<std::string>{path, "/zmien"}, "GLib runs other arguments", exec.get());
-    Check(key.GetString("Morvelant") == command, "the entry reads back as another command line", exec.get());
+    Check(autostart.CommandLine("Morvelant") == command, "the entry reads back as another command line", exec.get());
     return 0;
 }

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "wallpaper_layout.h"
+
 #include <memory>
 #include <string>
 
 namespace platform {
 
 // The desktop's wallpaper service (SystemParametersInfo with
-// SPI_SETDESKWALLPAPER): shows a picture with the layout that the desktop
-// style values TileWallpaper and WallpaperStyle under the current user's
-// "Control Panel\Desktop" key name. A desktop that refuses the picture leaves
-// the wallpaper as it was.
+// SPI_SETDESKWALLPAPER): shows a picture with a layout. A desktop that
+// refuses the picture leaves the wallpaper as it was.
 class WallpaperService {
 public:
     virtual ~WallpaperService() = default;
     // True when the desktop was told to show the picture.
-    virtual bool SetDeskWallpaper(const std::string& path) = 0;
+    virtual bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) = 0;
 };
 
 // The service of the desktop the program runs on; one that does nothing when

@@ -57,8 +57,7 @@ std::unique_ptr<WallpaperService> CreateWallpaperService()
         return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
     // The links live beside the converted bitmap, in the program's own folder.
     const std::string linkFolder = std::filesystem::path(ConvertedBitmapPath()).parent_path().string();
-    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), ReadLayoutFromRegistry,
-                                                     linkFolder, std::cerr);
+    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, std::cerr);
 }
 
 } // namespace platform

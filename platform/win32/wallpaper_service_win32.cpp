@@ -6,10 +6,11 @@ namespace platform {
 
 namespace {
 
-// The system's own service reads the layout from the desktop style values.
+// The system's own service takes the layout from the desktop style values,
+// which are in the registry before the call; the layout given adds nothing.
 class SystemWallpaperService final : public WallpaperService {
 public:
-    bool SetDeskWallpaper(const std::string& path) override
+    bool SetDeskWallpaper(const std::string& path, WallpaperLayout) override
     {
         return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
                               SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;

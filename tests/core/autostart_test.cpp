@@ -1,6 +1,6 @@
 #include "core/autostart.h"
 #include "core/error.h"
-#include "platform/registry.h"
+#include "platform/posix/autostart_folder.h"
 #include "platform/system.h"
 #include "support/errors.h"
 #include "support/sandbox.h"
@@ -24,30 +24,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
 class Autostart : public testing::Test {
 protected:
     Sandbox sandbox;
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     std::string entry = sandbox / "config/autostart/Morvelant.desktop";
 
-    static std::optional<std::string> RunValue()
+    // The command line the entry runs.
+    std::optional<std::string> EntryCommandLine() const
     {
-        const auto key = platform::OpenRegistryKey(platform::RegistryRoot::LocalMachine, kRunKey);
-        return key ? key->GetString("Morvelant") : std::nullopt;
+        return platform::posix::AutostartFolder(sandbox / "config/autostart").CommandLine("Morvelant");
     }
 };
 
 TEST_F(Autostart, SaveWritesTheQuotedExecutableAndTheSwitch)
 {
     RegisterAutostart();
-    EXPECT_EQ(RunValue(), "\"" + platform::ExecutablePath() + "\" /zmien");
+    EXPECT_EQ(EntryCommandLine(), "\"" + platform::ExecutablePath() + "\" /zmien");
     const std::string text = ReadFile(entry);
     EXPECT_EQ(text.rfind("[Desktop Entry]\nType=Application\nName=Morvelant\nExec=", 0), 0u) << text;
     EXPECT_NE(text.find("\nExec=" + platform::ExecutablePath() + " /zmien\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nTerminal=false\n"), std::string::npos) << text;
-    // The Run key is not a key of the registry file.
+    // The entry is no value of the registry file.
     EXPECT_FALSE(fs::exists(sandbox / "config/morvelant/registry.reg"));
 }
 
@@ -56,7 +54,7 @@ TEST_F(Autostart, SaveReplacesAnEntryForAnOldPlace)
     sandbox.Write("config/autostart/Morvelant.desktop",
                   "[Desktop Entry]\nType=Application\nName=Morvelant\nExec=/old/place/morvelant /zmien\n");
     RegisterAutostart();
-    EXPECT_EQ(RunValue(), "\"" + platform::ExecutablePath() + "\" /zmien");
+    EXPECT_EQ(EntryCommandLine(), "\"" + platform::ExecutablePath() + "\" /zmien");
     EXPECT_EQ(ReadFile(entry).find("/old/place"), std::string::npos);
 }
 
@@ -66,7 +64,7 @@ TEST_F(Autostart, RemoveDeletesTheEntryAndSavingWritesItAgain)
     RegisterAutostart();
     RemoveAutostart();
     EXPECT_FALSE(fs::exists(entry));
-    EXPECT_FALSE(RunValue());
+    EXPECT_FALSE(EntryCommandLine());
     EXPECT_TRUE(fs::exists(other));
     RegisterAutostart();
     EXPECT_TRUE(fs::exists(entry));

@@ -12,13 +12,18 @@
 #include <set>
 
 using namespace core;
+using platform::WallpaperLayout;
 using testing_support::RecordingWallpaperService;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
+using testing_support::ShownWallpaper;
 
 namespace {
 
 constexpr int kToday = 16;
+
+// Entry i has style code i % 3, so that each entry has a layout of its own.
+const WallpaperLayout kLayouts[] = {WallpaperLayout::Centred, WallpaperLayout::Stretched, WallpaperLayout::Tiled};
 
 struct ChangeCase {
     const char* name;
@@ -46,7 +51,7 @@ protected:
     {
         std::string settings = "[MainForm]\n" + mainForm + "[Tapety]\n";
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            settings += std::to_string(i) + "=0" + pictures[i] + "\n";
+            settings += std::to_string(i) + "=" + std::to_string(i % 3) + pictures[i] + "\n";
         sandbox.Write("morvelant.ini", settings);
         OpenSettings();
         LoadWallpaperList([](const std::string&) {});
@@ -65,15 +70,16 @@ protected:
     Sandbox sandbox;
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     std::vector<std::string> pictures;
-    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<ShownWallpaper>> calls = std::make_shared<std::vector<ShownWallpaper>>();
     RecordingWallpaperService service{calls};
 };
 
 TEST_P(ChangeRun, PicksAppliesAndRecords)
 {
     EXPECT_TRUE(Run(GetParam().stored)) << "the desktop took the picture, or none was due";
-    const auto expected = GetParam().applied < 0 ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{pictures[GetParam().applied]};
+    const int applied = GetParam().applied;
+    const auto expected = applied < 0 ? std::vector<ShownWallpaper>{}
+                                      : std::vector<ShownWallpaper>{{pictures[applied], kLayouts[applied % 3]}};
     EXPECT_EQ(*calls, expected);
     EXPECT_EQ(Stored("NrOstTapety"), GetParam().next);
     EXPECT_EQ(Stored("KiedyOstatnio"), std::to_string(kToday)) << "today is recorded in both modes";
@@ -114,7 +120,7 @@ TEST_P(RandomChangeRun, PicksEveryEntrySometimesAndNeverTouchesThePosition)
     for (int run = 0; run < 60; ++run) {
         WallpaperCount = 0;
         Run("NrOstTapety=keep\n");
-        picked.insert(calls->back());
+        picked.insert(calls->back().path);
     }
     EXPECT_EQ(picked.size(), pictures.size());
     EXPECT_EQ(Stored("NrOstTapety"), "keep");

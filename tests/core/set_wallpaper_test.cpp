@@ -19,11 +19,13 @@
 #include <vector>
 
 using core::SetWallpaper;
+using platform::WallpaperLayout;
 using testing_support::ErrorOf;
 using testing_support::MakeJpeg;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
+using testing_support::ShownWallpaper;
 
 namespace fs = std::filesystem;
 
@@ -98,7 +100,7 @@ protected:
     ScopedEnv home{"HOME", sandbox / "home"};
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     ScopedEnv data{"XDG_DATA_HOME", sandbox / "data"};
-    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<ShownWallpaper>> calls = std::make_shared<std::vector<ShownWallpaper>>();
     testing_support::RecordingWallpaperService service{calls};
     core::Desktop desktop{service, 24};
 };
@@ -108,6 +110,7 @@ struct StyleCase {
     char code;
     const char* tileWallpaper;
     const char* wallpaperStyle;
+    WallpaperLayout layout;
 };
 
 class SetWallpaperStyle : public SetWallpaperTest, public testing::WithParamInterface<StyleCase> {};
@@ -120,15 +123,15 @@ TEST_P(SetWallpaperStyle, WritesTileThenStyleAndHandsThePictureOn)
     EXPECT_EQ(Style("WallpaperStyle"), GetParam().wallpaperStyle);
     const std::string registry = ReadFile(sandbox / "config/morvelant/registry.reg");
     EXPECT_LT(registry.find("\"TileWallpaper\""), registry.find("\"WallpaperStyle\""));
-    EXPECT_EQ(*calls, std::vector<std::string>{picture});
+    EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{picture, GetParam().layout}}));
     EXPECT_FALSE(fs::exists(Bitmap())) << "a BMP picture is not converted";
 }
 
 INSTANTIATE_TEST_SUITE_P(SetWallpaper, SetWallpaperStyle, testing::Values(
-    StyleCase{"Centred", '0', "0", "0"},
-    StyleCase{"Stretched", '1', "0", "2"},
-    StyleCase{"Tiled", '2', "1", "0"},
-    StyleCase{"OtherCodeTiles", '7', "1", "0"}
+    StyleCase{"Centred", '0', "0", "0", WallpaperLayout::Centred},
+    StyleCase{"Stretched", '1', "0", "2", WallpaperLayout::Stretched},
+    StyleCase{"Tiled", '2', "1", "0", WallpaperLayout::Tiled},
+    StyleCase{"OtherCodeTiles", '7', "1", "0", WallpaperLayout::Tiled}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetWallpaperTest, NewStyleReplacesTheOldValues)
@@ -153,10 +156,10 @@ TEST_P(SetWallpaperJpegTest, ConvertsByTheFileNamesOwnExtension)
     const auto picture = sandbox.Write(GetParam().path, MakeJpeg(8, 4));
     ASSERT_EQ(Apply("0" + picture), std::nullopt);
     if (GetParam().converted) {
-        EXPECT_EQ(*calls, std::vector<std::string>{Bitmap()});
+        EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{Bitmap(), WallpaperLayout::Centred}}));
         EXPECT_EQ(fs::file_size(Bitmap()), 54u + 24 * 4);
     } else {
-        EXPECT_EQ(*calls, std::vector<std::string>{picture});
+        EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{picture, WallpaperLayout::Centred}}));
         EXPECT_FALSE(fs::exists(Bitmap()));
     }
 }
@@ -213,11 +216,11 @@ TEST_P(SetWallpaperBadInput, FailsCleanlyOrIsUsed)
         EXPECT_EQ(ReadFile(Bitmap()), previous);
         break;
     case Call::Picture:
-        EXPECT_EQ(*calls, std::vector<std::string>{picture});
+        EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{picture, WallpaperLayout::Stretched}}));
         EXPECT_EQ(ReadFile(Bitmap()), previous);
         break;
     case Call::Bitmap:
-        EXPECT_EQ(*calls, std::vector<std::string>{Bitmap()});
+        EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{Bitmap(), WallpaperLayout::Stretched}}));
         EXPECT_EQ(ReadFile(Bitmap()).substr(0, 2), "BM");
         break;
     }
@@ -350,7 +353,8 @@ TEST_F(SetWallpaperTest, SecondJpegReplacesTheFirstBitmapAtTheDisplaysDepth)
     desktop.colorDepth = 16;
     ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.jpg", MakeJpeg(10, 10))), std::nullopt);
     ASSERT_EQ(Apply("2" + sandbox.Write("pics/b.jpg", MakeJpeg(30, 20))), std::nullopt);
-    EXPECT_EQ(*calls, (std::vector<std::string>{Bitmap(), Bitmap()}));
+    EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{Bitmap(), WallpaperLayout::Centred},
+                                                   {Bitmap(), WallpaperLayout::Tiled}}));
     const std::string bitmap = ReadFile(Bitmap());
     EXPECT_EQ(BitmapField(bitmap, 18), 30u);
     EXPECT_EQ(BitmapField(bitmap, 22), 20u);
@@ -374,7 +378,8 @@ TEST_F(SetWallpaperTest, WithoutXdgVariablesFilesGoUnderHome)
     const ScopedEnv noData("XDG_DATA_HOME", std::nullopt);
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(8, 8));
     ASSERT_EQ(Apply("0" + picture), std::nullopt);
-    EXPECT_EQ(*calls, std::vector<std::string>{sandbox / "home/.local/share/morvelant/tapeta.bmp"});
+    EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{
+                          {sandbox / "home/.local/share/morvelant/tapeta.bmp", WallpaperLayout::Centred}}));
     EXPECT_TRUE(fs::is_regular_file(sandbox / "home/.config/morvelant/registry.reg"));
 }
 

@@ -53,7 +53,7 @@ TEST_P(RegistryWrite, ChangesOnlyWhatItConcerns)
 INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
     WriteCase{"NewFile", std::nullopt, RegistryRoot::CurrentUser, "Control Panel\\Desktop\\", "TileWallpaper", "0",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"TileWallpaper\"=\"0\"\n\n"},
-    // (The Run key itself is the autostart folder; any other key shows the escaping.)
+    // Quotes and backslashes, as in a command line, are escaped.
     WriteCase{"BackslashAndQuoteEscaped", std::nullopt, RegistryRoot::LocalMachine,
               "Software\\Morvelant", "Say \"hi\"", "\"c:\\my dir\\m.exe\" /zmien",
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Morvelant]\n"

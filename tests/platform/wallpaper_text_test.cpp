@@ -165,28 +165,4 @@ TEST(SwayCommand, RefusesPathsWithControlCharacters)
     EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred));
 }
 
-struct StyleCase {
-    const char* name;
-    std::optional<std::string> tile;
-    std::optional<std::string> style;
-    WallpaperLayout expected;
-};
-
-class StyleValues : public testing::TestWithParam<StyleCase> {};
-
-TEST_P(StyleValues, GiveTheLayout)
-{
-    EXPECT_EQ(LayoutFromStyleValues(GetParam().tile, GetParam().style), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Layout, StyleValues, testing::Values(
-    StyleCase{"Centred", "0", "0", WallpaperLayout::Centred},
-    StyleCase{"Stretched", "0", "2", WallpaperLayout::Stretched},
-    StyleCase{"Tiled", "1", "0", WallpaperLayout::Tiled},
-    StyleCase{"TileWins", "1", "2", WallpaperLayout::Tiled},
-    StyleCase{"NothingWritten", std::nullopt, std::nullopt, WallpaperLayout::Centred},
-    StyleCase{"OnlyStyle", std::nullopt, "2", WallpaperLayout::Stretched},
-    StyleCase{"UnknownStyle", "0", "7", WallpaperLayout::Centred}
-), [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace

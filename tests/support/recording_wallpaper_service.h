@@ -3,27 +3,55 @@
 #include "platform/wallpaper_service.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
-// Stands in for the desktop, which tests cannot show: records each path it
-// is handed, and answers that the desktop took it, or, when told to refuse,
-// that it did not.
+// One picture handed to the desktop, with the layout it was to be shown in.
+struct ShownWallpaper {
+    std::string path;
+    platform::WallpaperLayout layout;
+
+    bool operator==(const ShownWallpaper&) const = default;
+};
+
+inline const char* LayoutWord(platform::WallpaperLayout layout)
+{
+    switch (layout) {
+    case platform::WallpaperLayout::Centred:
+        return "centred";
+    case platform::WallpaperLayout::Stretched:
+        return "stretched";
+    case platform::WallpaperLayout::Tiled:
+        return "tiled";
+    }
+    return "?";
+}
+
+// For GoogleTest's messages.
+inline void PrintTo(const ShownWallpaper& shown, std::ostream* out)
+{
+    *out << '"' << shown.path << "\" " << LayoutWord(shown.layout);
+}
+
+// Stands in for the desktop, which tests cannot show: records each picture it
+// is handed with its layout, and answers that the desktop took it, or, when
+// told to refuse, that it did not.
 class RecordingWallpaperService final : public platform::WallpaperService {
 public:
-    explicit RecordingWallpaperService(std::shared_ptr<std::vector<std::string>> calls, bool refuses = false)
+    explicit RecordingWallpaperService(std::shared_ptr<std::vector<ShownWallpaper>> calls, bool refuses = false)
         : calls_(std::move(calls)), refuses_(refuses) {}
 
-    bool SetDeskWallpaper(const std::string& path) override
+    bool SetDeskWallpaper(const std::string& path, platform::WallpaperLayout layout) override
     {
-        calls_->push_back(path);
+        calls_->push_back({path, layout});
         return !refuses_;
     }
 
 private:
-    std::shared_ptr<std::vector<std::string>> calls_;
+    std::shared_ptr<std::vector<ShownWallpaper>> calls_;
     bool refuses_;
 };
 

@@ -198,7 +198,9 @@ TEST(Browsing, DoubleClickSetsWallpaperCentredForFilesAndWithOwnCodeForEntries)
     Browsing b;
     DoubleClickRow(b.form->FileList, b.File("b.bmp"));
     DoubleClickRow(b.form->ListBox1, 0);
-    EXPECT_EQ(*b.sandbox.wallpapers, (std::vector<std::string>{b.Path("b.bmp").toStdString(), b.Path("b.bmp").toStdString()}));
+    const std::string picture = b.Path("b.bmp").toStdString();
+    EXPECT_EQ(*b.sandbox.wallpapers, (std::vector<ShownWallpaper>{{picture, platform::WallpaperLayout::Centred},
+                                                                  {picture, platform::WallpaperLayout::Stretched}}));
     const auto desktop = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
     ASSERT_TRUE(desktop);
     EXPECT_EQ(desktop->GetString("WallpaperStyle"), "2") << "the entry's own code 1: stretched";

@@ -268,6 +268,7 @@ struct EnterCase {
     const char* name;
     const char* list; // "FileList" or "ListBox1"
     const char* applied;
+    platform::WallpaperLayout layout;
 };
 
 class EnterKey : public testing::TestWithParam<EnterCase> {};
@@ -278,13 +279,14 @@ TEST_P(EnterKey, DoesWhatADoubleClickDoes)
     auto* list = k.form->findChild<ListBox*>(GetParam().list);
     ClickRow(list, 0);
     k.Key(list, Qt::Key_Return);
-    EXPECT_EQ(*k.sandbox.wallpapers, std::vector<std::string>{k.sandbox.sandbox / GetParam().applied});
+    EXPECT_EQ(*k.sandbox.wallpapers,
+              (std::vector<testing_support::ShownWallpaper>{{k.sandbox.sandbox / GetParam().applied, GetParam().layout}}));
     EXPECT_EQ(core::WallpaperCount, 1) << "the list is not touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Look, EnterKey, testing::Values(
-    EnterCase{"FileBrowser", "FileList", "pics/a.bmp"},
-    EnterCase{"WallpaperList", "ListBox1", "pics/a.bmp"}
+    EnterCase{"FileBrowser", "FileList", "pics/a.bmp", platform::WallpaperLayout::Centred},
+    EnterCase{"WallpaperList", "ListBox1", "pics/a.bmp", platform::WallpaperLayout::Stretched}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keyboard, ErrorsOfAKeyReachTheErrorBox)

@@ -260,7 +260,10 @@ TEST_P(ChangeSwitch, RunsTheChangeAndEndsTheProgram)
     TForm1& form = sandbox.Create(GetParam().arguments);
     form.show();
     EXPECT_EQ(LoopEndsWithin(GetParam().changes ? 5000 : 300), GetParam().changes);
-    EXPECT_EQ(*sandbox.wallpapers, GetParam().changes ? std::vector<std::string>{picture} : std::vector<std::string>{});
+    using testing_support::ShownWallpaper;
+    const auto expected = GetParam().changes ? std::vector<ShownWallpaper>{{picture, platform::WallpaperLayout::Tiled}}
+                                             : std::vector<ShownWallpaper>{};
+    EXPECT_EQ(*sandbox.wallpapers, expected);
     EXPECT_EQ(form.ListBox1->count(), 1) << "the window shows the loaded list either way";
 }
 

@@ -90,7 +90,7 @@ public:
     }
 
     Sandbox sandbox;
-    std::shared_ptr<std::vector<std::string>> wallpapers = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<ShownWallpaper>> wallpapers = std::make_shared<std::vector<ShownWallpaper>>();
     ErrorBoxes errorBoxes;
     std::unique_ptr<TForm1> form;
 

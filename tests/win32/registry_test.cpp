@@ -1,11 +1,14 @@
 // The registry itself, in a key of the test's own under HKEY_CURRENT_USER,
-// removed afterwards.
+// removed afterwards; and the autostart entry, a value of the test's own name
+// under the local machine's Run key.
+#include "platform/autostart.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 using platform::CreateRegistryKey;
@@ -59,6 +62,37 @@ TEST_F(Registry, MissingKeyIsNotOpenedAndBadNamesAreRefused)
     HKEY raw = nullptr;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey.c_str(), 0, KEY_READ, &raw), ERROR_SUCCESS)
         << "a refused name creates nothing";
+}
+
+class AutostartEntry : public testing::Test {
+protected:
+    void TearDown() override { RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kRunKey, kName.c_str()); }
+
+    // The value as the system reads it at log-on.
+    std::optional<std::string> RunValue() const
+    {
+        char data[512] = {};
+        DWORD type = 0;
+        DWORD size = sizeof data;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunKey, kName.c_str(), RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS
+            || type != REG_SZ)
+            return std::nullopt;
+        return std::string(data);
+    }
+
+    static constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string kName = "Morvelant tests " + std::to_string(GetCurrentProcessId());
+};
+
+TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
+{
+    const std::string command = "\"C:\\Program Files\\Morvelant\\morvelant.exe\" /zmien";
+    ASSERT_TRUE(platform::WriteAutostartEntry(kName, "\"C:\\old\\morvelant.exe\" /zmien"));
+    ASSERT_TRUE(platform::WriteAutostartEntry(kName, command));
+    EXPECT_EQ(RunValue(), command);
+    platform::DeleteAutostartEntry(kName);
+    EXPECT_EQ(RunValue(), std::nullopt);
+    platform::DeleteAutostartEntry(kName);
 }
 
 } // namespace

@@ -39,14 +39,13 @@ int ReadableFileError(const std::string& path)
 } // namespace
 
 DesktopWallpaperService::DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
-                                                 std::function<WallpaperLayout()> layout, std::string linkFolder,
-                                                 std::ostream& messages)
-    : desktopName_(std::move(desktopName)), backend_(std::move(backend)), layout_(std::move(layout)),
-      links_(std::move(linkFolder)), messages_(messages)
+                                                 std::string linkFolder, std::ostream& messages)
+    : desktopName_(std::move(desktopName)), backend_(std::move(backend)), links_(std::move(linkFolder)),
+      messages_(messages)
 {
 }
 
-bool DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
+bool DesktopWallpaperService::SetDeskWallpaper(const std::string& path, WallpaperLayout layout)
 {
     if (path.empty()) {
         Tell("wallpaper not changed on " + desktopName_ + ": no picture was given");
@@ -60,7 +59,6 @@ bool DesktopWallpaperService::SetDeskWallpaper(const std::string& path)
         return false;
     }
 
-    const WallpaperLayout layout = layout_();
     const std::string shown = links_.Link(absolute);
     const ApplyResult result = backend_->Apply(shown, layout);
     if (!result.note.empty())
@@ -79,7 +77,7 @@ void DesktopWallpaperService::Tell(const std::string& text) const
     messages_ << "morvelant: " << OneLine(text) << std::endl;
 }
 
-bool UnrecognisedDesktopService::SetDeskWallpaper(const std::string&)
+bool UnrecognisedDesktopService::SetDeskWallpaper(const std::string&, WallpaperLayout)
 {
     const std::string what = currentDesktop_.empty() ? std::string("no desktop session was recognised")
                                                      : "the desktop \"" + currentDesktop_ + "\" is not supported";

@@ -4,7 +4,6 @@
 #include "shown_links.h"
 #include "platform/wallpaper_service.h"
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,23 +11,21 @@
 namespace platform::posix {
 
 // The wallpaper service of a recognised desktop: checks that the picture can
-// be read, hands the desktop's back end a fresh link to it with the layout of
-// the moment, and tells on standard error, in one line, when the desktop
+// be read, hands the desktop's back end a fresh link to it with the layout,
+// and tells on standard error, in one line, when the desktop
 // could not take it. Nothing is ever raised.
 class DesktopWallpaperService final : public WallpaperService {
 public:
     DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
-                            std::function<WallpaperLayout()> layout, std::string linkFolder,
-                            std::ostream& messages);
+                            std::string linkFolder, std::ostream& messages);
 
-    bool SetDeskWallpaper(const std::string& path) override;
+    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
 
 private:
     void Tell(const std::string& text) const;
 
     std::string desktopName_;
     std::unique_ptr<DesktopBackend> backend_;
-    std::function<WallpaperLayout()> layout_;
     ShownLinks links_;
     std::ostream& messages_;
 };
@@ -40,7 +37,7 @@ public:
     UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
         : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
 
-    bool SetDeskWallpaper(const std::string& path) override;
+    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
 
 private:
     std::string currentDesktop_;

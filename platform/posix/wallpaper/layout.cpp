@@ -2,16 +2,6 @@
 
 namespace platform::posix {
 
-WallpaperLayout LayoutFromStyleValues(const std::optional<std::string>& tileWallpaper,
-                                      const std::optional<std::string>& wallpaperStyle)
-{
-    if (tileWallpaper == "1")
-        return WallpaperLayout::Tiled;
-    if (wallpaperStyle == "2")
-        return WallpaperLayout::Stretched;
-    return WallpaperLayout::Centred;
-}
-
 const char* LayoutModeWord(WallpaperLayout layout)
 {
     switch (layout) {

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "platform/wallpaper_layout.h"
 
 namespace platform::posix {
 
-enum class WallpaperLayout { Centred, Stretched, Tiled };
-
-// The layout the desktop style values name, read as the system reads them:
-// TileWallpaper "1" tiles; otherwise WallpaperStyle "2" stretches; anything
-// else, a missing value included, centres.
-WallpaperLayout LayoutFromStyleValues(const std::optional<std::string>& tileWallpaper,
-                                      const std::optional<std::string>& wallpaperStyle);
+using platform::WallpaperLayout;
 
 // "center", "stretch" or "tile": the mode words of swaybg, sway's "output
 // ... bg" command and the pcmanfm tools alike.
@@ -19,8 +12,5 @@ const char* LayoutModeWord(WallpaperLayout layout);
 
 // "centred", "stretched" or "tiled", for messages.
 const char* LayoutName(WallpaperLayout layout);
-
-// The layout set in the current user's "Control Panel\Desktop" key.
-WallpaperLayout ReadLayoutFromRegistry();
 
 } // namespace platform::posix

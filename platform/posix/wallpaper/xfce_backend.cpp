@@ -5,6 +5,7 @@
 #include "backend.h"
 #include "platform/posix/process.h"
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>

@@ -1,7 +1,8 @@
-// The autostart folder standing for the Run key, checked against the tools
-// that read it: desktop-file-validate, GLib's launcher (which gnome-session
-// and others use) and systemd's autostart generator.
-#include "platform/posix/autostart_folder_key.h"
+// The autostart folder, where the autostart entry lives here, checked against
+// the tools that read it: desktop-file-validate, GLib's launcher (which
+// gnome-session and others use) and systemd's autostart generator.
+#include "platform/autostart.h"
+#include "platform/posix/autostart_folder.h"
 #include "platform/posix/process.h"
 #include "support/sandbox.h"
 
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(sandbox / "runtime");
-        ASSERT_TRUE(AutostartFolderKey(folder).SetString("Morvelant", Quoted(program)));
+        ASSERT_TRUE(AutostartFolder(folder).Write("Morvelant", Quoted(program)));
     }
 };
 
@@ -107,7 +108,7 @@ TEST_P(AutostartProgram, SystemdGeneratorTakesTheEntry)
 
 TEST_P(AutostartProgram, ReadsBackAsTheSameCommandLine)
 {
-    EXPECT_EQ(AutostartFolderKey(folder).GetString("Morvelant"), Quoted(program));
+    EXPECT_EQ(AutostartFolder(folder).CommandLine("Morvelant"), Quoted(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
@@ -120,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
     ProgramCase{"Utf8", "zażółć gęślą/run"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AutostartFolderKey, WritesAnApplicationEntryNamedAfterTheValue)
+TEST(AutostartFolder, WritesAnApplicationEntryNamedAfterTheEntry)
 {
     Sandbox sandbox;
-    AutostartFolderKey key(sandbox / "autostart");
-    ASSERT_TRUE(key.SetString("Morvelant", "\"/opt/morvelant/morvelant\" /zmien"));
+    AutostartFolder key(sandbox / "autostart");
+    ASSERT_TRUE(key.Write("Morvelant", "\"/opt/morvelant/morvelant\" /zmien"));
     EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop"),
               "[Desktop Entry]\n"
               "Type=Application\n"
@@ -133,94 +134,75 @@ TEST(AutostartFolderKey, WritesAnApplicationEntryNamedAfterTheValue)
               "Terminal=false\n");
 }
 
-TEST(AutostartFolderKey, SavingAgainReplacesTheEntry)
+TEST(AutostartFolder, SavingAgainReplacesTheEntry)
 {
     Sandbox sandbox;
     sandbox.Write("autostart/Morvelant.desktop", "[Desktop Entry]\nExec=/old/place /zmien\nX-Other=1\n");
-    AutostartFolderKey key(sandbox / "autostart");
-    ASSERT_TRUE(key.SetString("Morvelant", "\"/new/place\" /zmien"));
-    EXPECT_EQ(key.GetString("Morvelant"), "\"/new/place\" /zmien");
+    AutostartFolder key(sandbox / "autostart");
+    ASSERT_TRUE(key.Write("Morvelant", "\"/new/place\" /zmien"));
+    EXPECT_EQ(key.CommandLine("Morvelant"), "\"/new/place\" /zmien");
     EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop").find("X-Other"), std::string::npos);
-    EXPECT_TRUE(key.Flush());
+    EXPECT_TRUE(key.Sync());
 }
 
-TEST(AutostartFolderKey, DeletingTheValueDeletesTheFile)
+TEST(AutostartFolder, RemovingTheEntryDeletesTheFile)
 {
     Sandbox sandbox;
     const std::string other = sandbox.Write("autostart/other.desktop", "[Desktop Entry]\n");
-    AutostartFolderKey key(sandbox / "autostart");
-    ASSERT_TRUE(key.SetString("Morvelant", "\"/p\" /zmien"));
-    EXPECT_TRUE(key.DeleteValue("Morvelant"));
+    AutostartFolder key(sandbox / "autostart");
+    ASSERT_TRUE(key.Write("Morvelant", "\"/p\" /zmien"));
+    EXPECT_TRUE(key.Remove("Morvelant"));
     EXPECT_FALSE(std::filesystem::exists(sandbox / "autostart/Morvelant.desktop"));
-    EXPECT_FALSE(key.GetString("Morvelant"));
-    EXPECT_FALSE(key.DeleteValue("Morvelant"));
+    EXPECT_FALSE(key.CommandLine("Morvelant"));
+    EXPECT_FALSE(key.Remove("Morvelant"));
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
-TEST(AutostartFolderKey, RefusedCommandLineLeavesTheEntryAsItWas)
+TEST(AutostartFolder, RefusedCommandLineLeavesTheEntryAsItWas)
 {
     Sandbox sandbox;
-    AutostartFolderKey key(sandbox / "autostart");
-    ASSERT_TRUE(key.SetString("Morvelant", "\"/p\" /zmien"));
-    EXPECT_FALSE(key.SetString("Morvelant", "\"/opt/a=b/morvelant\" /zmien"));
-    EXPECT_FALSE(key.SetString("Morvelant", "\"/unclosed /zmien"));
-    EXPECT_FALSE(key.SetString("Morvelant", "\"/home/zo\xEB/morvelant\" /zmien"));
-    EXPECT_EQ(key.GetString("Morvelant"), "\"/p\" /zmien");
+    AutostartFolder key(sandbox / "autostart");
+    ASSERT_TRUE(key.Write("Morvelant", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.Write("Morvelant", "\"/opt/a=b/morvelant\" /zmien"));
+    EXPECT_FALSE(key.Write("Morvelant", "\"/unclosed /zmien"));
+    EXPECT_FALSE(key.Write("Morvelant", "\"/home/zo\xEB/morvelant\" /zmien"));
+    EXPECT_EQ(key.CommandLine("Morvelant"), "\"/p\" /zmien");
 }
 
-TEST(AutostartFolderKey, ValueNamesThatAreNoFileNamesAreRefused)
+TEST(AutostartFolder, EntryNamesThatAreNoFileNamesAreRefused)
 {
     Sandbox sandbox;
-    AutostartFolderKey key(sandbox / "autostart");
-    EXPECT_FALSE(key.SetString("../escape", "\"/p\" /zmien"));
-    EXPECT_FALSE(key.SetString("", "\"/p\" /zmien"));
+    AutostartFolder key(sandbox / "autostart");
+    EXPECT_FALSE(key.Write("../escape", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.Write("", "\"/p\" /zmien"));
     EXPECT_FALSE(std::filesystem::exists(sandbox / "escape.desktop"));
 }
 
-TEST(AutostartFolderKey, FolderThatCannotBeMadeRefusesTheWrite)
+TEST(AutostartFolder, FolderThatCannotBeMadeRefusesTheWrite)
 {
     // A file where the folder should be stops root as well as anyone.
     Sandbox sandbox;
     sandbox.Write("config/autostart", "not a folder");
-    AutostartFolderKey key(sandbox / "config/autostart");
-    EXPECT_FALSE(key.SetString("Morvelant", "\"/p\" /zmien"));
+    AutostartFolder key(sandbox / "config/autostart");
+    EXPECT_FALSE(key.Write("Morvelant", "\"/p\" /zmien"));
     ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
-    EXPECT_FALSE(CreateAutostartFolderKey());
-    EXPECT_FALSE(OpenAutostartFolderKey());
+    EXPECT_FALSE(platform::WriteAutostartEntry("Morvelant", "\"/p\" /zmien"));
+    platform::DeleteAutostartEntry("Morvelant");
+    EXPECT_EQ(ReadFile(sandbox / "config/autostart"), "not a folder");
 }
 
-TEST(AutostartFolderKey, OpenNeedsTheFolderAndCreateMakesIt)
+TEST(AutostartEntry, LivesInTheConfigFolderWhichWritingMakesAndDeletingDoesNot)
 {
     Sandbox sandbox;
     ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
-    EXPECT_FALSE(OpenAutostartFolderKey());
+    EXPECT_EQ(AutostartFolderPath(), sandbox / "config/autostart");
+    platform::DeleteAutostartEntry("Morvelant");
     EXPECT_FALSE(std::filesystem::exists(sandbox / "config/autostart"));
-    EXPECT_TRUE(CreateAutostartFolderKey());
+    ASSERT_TRUE(platform::WriteAutostartEntry("Morvelant", "\"/p\" /zmien"));
+    EXPECT_EQ(AutostartFolder(sandbox / "config/autostart").CommandLine("Morvelant"), "\"/p\" /zmien");
+    platform::DeleteAutostartEntry("Morvelant");
     EXPECT_TRUE(std::filesystem::is_directory(sandbox / "config/autostart"));
-    EXPECT_TRUE(OpenAutostartFolderKey());
+    EXPECT_FALSE(std::filesystem::exists(sandbox / "config/autostart/Morvelant.desktop"));
 }
-
-struct RunKeyCase {
-    const char* name;
-    platform::RegistryRoot root;
-    const char* subKey;
-    bool expected;
-};
-
-class RunKeyName : public testing::TestWithParam<RunKeyCase> {};
-
-TEST_P(RunKeyName, IsRecognised)
-{
-    EXPECT_EQ(IsRunKey(GetParam().root, GetParam().subKey), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(AutostartFolder, RunKeyName, testing::Values(
-    RunKeyCase{"Exact", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
-    RunKeyCase{"OtherCase", platform::RegistryRoot::LocalMachine, "SOFTWARE\\microsoft\\windows\\currentversion\\run", true},
-    RunKeyCase{"TrailingBackslash", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", true},
-    RunKeyCase{"CurrentUser", platform::RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", false},
-    RunKeyCase{"RunOnce", platform::RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", false},
-    RunKeyCase{"Desktop", platform::RegistryRoot::LocalMachine, "Control Panel\\Desktop", false}
-), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

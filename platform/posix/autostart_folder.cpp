@@ -1,13 +1,11 @@
-#include "autostart_folder_key.h"
+#include "autostart_folder.h"
 
 #include "desktop_entry.h"
-#include "platform/ascii.h"
 #include "platform/file.h"
 #include "platform/posix/process.h"
 #include "xdg.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -32,20 +30,14 @@ std::optional<std::string> ExecOf(const std::string& text)
     return std::nullopt;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
-bool AutostartFolderKey::SetString(const std::string& name, const std::string& data)
+bool AutostartFolder::Write(const std::string& name, const std::string& commandLine) const
 {
     const auto path = EntryPath(name);
-    const auto command = SplitRunCommand(data);
+    const auto command = SplitRunCommand(commandLine);
     const auto exec = command ? ExecValue(*command) : std::nullopt;
-    if (!path || !exec || !MakeFolders(folder_))
+    if (!path || !exec || !MakeFolders(path_))
         return false;
     const std::string entry = "[Desktop Entry]\n"
                               "Type=Application\n"
@@ -55,7 +47,7 @@ bool AutostartFolderKey::SetString(const std::string& name, const std::string& d
     return WriteFileAtomically(*path, entry) == 0;
 }
 
-std::optional<std::string> AutostartFolderKey::GetString(const std::string& name) const
+std::optional<std::string> AutostartFolder::CommandLine(const std::string& name) const
 {
     const auto path = EntryPath(name);
     if (!path)
@@ -75,53 +67,30 @@ std::optional<std::string> AutostartFolderKey::GetString(const std::string& name
     return JoinRunCommand(*arguments);
 }
 
-bool AutostartFolderKey::DeleteValue(const std::string& name)
+bool AutostartFolder::Remove(const std::string& name) const
 {
     const auto path = EntryPath(name);
     return path && unlink(path->c_str()) == 0;
 }
 
-bool AutostartFolderKey::Flush()
+bool AutostartFolder::Sync() const
 {
     // Entries are written whole and synced; what remains is the folder's
     // record of their names.
-    const UniqueFd folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folder(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder && fsync(folder.get()) == 0;
 }
 
-std::optional<std::string> AutostartFolderKey::EntryPath(const std::string& name) const
+std::optional<std::string> AutostartFolder::EntryPath(const std::string& name) const
 {
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\0", 2)) != std::string::npos)
         return std::nullopt;
-    return folder_ + "/" + name + ".desktop";
+    return path_ + "/" + name + ".desktop";
 }
 
-bool IsRunKey(RegistryRoot root, std::string_view subKey)
-{
-    while (!subKey.empty() && subKey.back() == '\\')
-        subKey.remove_suffix(1);
-    return root == RegistryRoot::LocalMachine && AsciiLower(subKey) == "software\\microsoft\\windows\\currentversion\\run";
-}
-
-std::string AutostartFolder()
+std::string AutostartFolderPath()
 {
     return XdgConfigHome() + "/autostart";
-}
-
-std::unique_ptr<RegistryKey> CreateAutostartFolderKey()
-{
-    const std::string folder = AutostartFolder();
-    if (!MakeFolders(folder))
-        return nullptr;
-    return std::make_unique<AutostartFolderKey>(folder);
-}
-
-std::unique_ptr<RegistryKey> OpenAutostartFolderKey()
-{
-    const std::string folder = AutostartFolder();
-    if (!IsFolder(folder))
-        return nullptr;
-    return std::make_unique<AutostartFolderKey>(folder);
 }
 
 } // namespace platform::posix
