@@ -33,6 +33,6 @@ int MorvelantRunWindow(int argc, char* argv[])
     form1.show();
     const int result = QApplication::exec();
     OAutorzeFrm = nullptr;
-    core::WallpaperList.clear();
+    core::WallpaperList.Reset();
     return result != 0 ? result : form1.ExitStatus();
 }

@@ -27,8 +27,9 @@ struct Fixture {
 
     void Save()
     {
-        core::WallpaperList = list;
-        core::WallpaperCount = static_cast<std::int32_t>(list.size());
+        core::WallpaperList.Reset();
+        for (const std::string& entry : list)
+            core::WallpaperList.Append(entry);
         core::SaveSettings(255, true, true);
         core::CloseSettings();
     }
@@ -47,8 +48,7 @@ void BM_LoadWallpaperList(benchmark::State& state)
         // A file changed on disk is parsed anew, as at every program start.
         fs::last_write_time(fixture.settings, fs::file_time_type::clock::now());
         core::OpenSettings();
-        core::WallpaperList.clear();
-        core::WallpaperCount = 0;
+        core::WallpaperList.Reset();
         state.ResumeTiming();
         int shown = 0;
         core::LoadWallpaperList([&](const std::string&) { ++shown; });

@@ -18,7 +18,7 @@ std::int32_t RandomPosition()
 {
     std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return std::uniform_int_distribution<std::int32_t>(0, WallpaperCount - 1)(generator);
+    return std::uniform_int_distribution<std::int32_t>(0, WallpaperCount() - 1)(generator);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ StartupSettings ReadStartupSettings(const std::function<void(const std::string&)
 {
     StartupSettings settings;
     OpenSettings();
-    WallpaperCount = 0;
+    WallpaperList.Reset();
     if (ReadSettingInteger("MainForm", "Status", 0) != 0) {
         settings.opacity = ReadSettingInteger("MainForm", "Przezroczystosc", 255);
         LoadWallpaperList(listed);
@@ -40,7 +40,7 @@ StartupSettings ReadStartupSettings(const std::function<void(const std::string&)
 
 bool ChangeRunAsked(std::string_view firstArgument)
 {
-    return IsChangeSwitch(firstArgument) && WallpaperCount != 0;
+    return IsChangeSwitch(firstArgument) && WallpaperCount() != 0;
 }
 
 void TellChangeRunError(std::ostream& errors, std::string_view message)
@@ -74,15 +74,15 @@ bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop&
     if (listOrder) {
         position = ReadSettingInteger("MainForm", "NrOstTapety", 0);
         // A position outside the list (hand-edited, or the list got shorter) starts over.
-        if (position < 0 || position >= WallpaperCount)
+        if (position < 0 || position >= WallpaperCount())
             position = 0;
         if (apply)
-            WriteSettingInteger("MainForm", "NrOstTapety", position == WallpaperCount - 1 ? 0 : position + 1);
+            WriteSettingInteger("MainForm", "NrOstTapety", position == WallpaperCount() - 1 ? 0 : position + 1);
     } else {
         position = RandomPosition();
     }
 
-    const bool shown = !apply || SetWallpaper(WallpaperList[static_cast<std::size_t>(position)], desktop);
+    const bool shown = !apply || SetWallpaper(WallpaperList.At(position), desktop);
     WriteSettingInteger("MainForm", "KiedyOstatnio", today);
     CloseSettings();
     return shown;

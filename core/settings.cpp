@@ -30,6 +30,16 @@ SettingsAccessor& Accessor()
     throw Error(FormatMessage("Unable to write to %s", {path}));
 }
 
+std::string IntegerText(std::int32_t value)
+{
+    return std::to_string(value);
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "1" : "0";
+}
+
 void Write(const char* section, const char* key, const char* value)
 {
     SettingsAccessor& settings = Accessor();
@@ -105,12 +115,12 @@ void WriteSettingString(std::string_view section, std::string_view key, std::str
 
 void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value)
 {
-    WriteSettingString(section, key, std::to_string(value));
+    WriteSettingString(section, key, IntegerText(value));
 }
 
 void WriteSettingBool(std::string_view section, std::string_view key, bool value)
 {
-    WriteSettingString(section, key, value ? "1" : "0");
+    WriteSettingString(section, key, BoolText(value));
 }
 
 void EraseSettingSection(std::string_view section)
@@ -123,6 +133,52 @@ void CloseSettings()
     if (SettingsIni)
         platform::WriteIniString(nullptr, nullptr, nullptr, SettingsIni->WritePath());
     SettingsIni.reset();
+}
+
+SettingsBatch SettingsBatch::ForReading()
+{
+    return SettingsBatch(Accessor().ReadPath());
+}
+
+SettingsBatch SettingsBatch::ForWriting()
+{
+    SettingsAccessor& settings = Accessor();
+    settings.PrepareWrite();
+    return SettingsBatch(settings.WritePath());
+}
+
+std::string SettingsBatch::ReadString(std::string_view section, std::string_view key,
+                                      std::string_view defaultValue) const
+{
+    return batch_.Read(section, key, defaultValue, platform::kProfileReadSize);
+}
+
+void SettingsBatch::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (!batch_.Write(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str()))
+        RaiseUnableToWrite(path_);
+}
+
+void SettingsBatch::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteString(section, key, IntegerText(value));
+}
+
+void SettingsBatch::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, BoolText(value));
+}
+
+void SettingsBatch::EraseSection(std::string_view section)
+{
+    if (!batch_.Write(std::string(section).c_str(), nullptr, nullptr))
+        RaiseUnableToWrite(path_);
+}
+
+void SettingsBatch::Commit()
+{
+    if (!batch_.Commit())
+        RaiseUnableToWrite(path_);
 }
 
 std::optional<std::int32_t> ParseSettingInteger(std::string_view text)

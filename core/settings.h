@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/profile.h"
 #include "platform/settings_location.h"
 
 #include <cstdint>
@@ -52,6 +53,33 @@ void WriteSettingInteger(std::string_view section, std::string_view key, std::in
 void WriteSettingBool(std::string_view section, std::string_view key, bool value);
 void EraseSettingSection(std::string_view section);
 void CloseSettings();
+
+// A run of settings operations on one version of the file, which opens the
+// settings like every other operation. Reads see that version with the run's
+// own writes; Commit() puts the writes in the file together, replacing it
+// whole, or raises "Unable to write to %s" and leaves it as it was. Writes not
+// committed are dropped.
+class SettingsBatch {
+public:
+    // On the file the settings are read from, for a run of reads.
+    static SettingsBatch ForReading();
+    // On the file written, readied for the write as a single write would be.
+    static SettingsBatch ForWriting();
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    // Raise "Unable to write to %s" when the value cannot be stored.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void EraseSection(std::string_view section);
+    void Commit();
+
+private:
+    explicit SettingsBatch(const std::string& path) : path_(path), batch_(path) {}
+
+    std::string path_;
+    platform::ProfileBatch batch_;
+};
 
 // A stored integer: optional leading blanks and sign, then decimal digits or
 // hexadecimal ones after "$", "0x", "0X", "x" or "X", and nothing after them.

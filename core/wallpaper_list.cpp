@@ -1,17 +1,12 @@
 #include "wallpaper_list.h"
 
-#include "error.h"
 #include "settings.h"
 #include "platform/file.h"
-#include "platform/profile.h"
 #include "platform/system.h"
-
 
 namespace core {
 
-std::vector<std::string> WallpaperList;
-std::int32_t WallpaperCount = 0;
-std::vector<std::string> RememberedWallpapers;
+WallpaperListType WallpaperList;
 
 namespace {
 
@@ -38,34 +33,41 @@ std::string WallpaperDisplayName(std::string_view entry)
     return std::string(separator == std::string_view::npos ? entry : entry.substr(separator + 1));
 }
 
-void AppendWallpaperEntry(const std::string& entry)
+void WallpaperListType::Append(const std::string& entry)
 {
-    ++WallpaperCount;
-    WallpaperList.resize(static_cast<std::size_t>(WallpaperCount));
-    WallpaperList.back() = entry;
+    ++count_;
+    entries_.resize(static_cast<std::size_t>(count_));
+    entries_.back() = entry;
 }
 
-void RemoveWallpaperEntry(std::int32_t position)
+void WallpaperListType::Remove(std::int32_t position)
 {
-    --WallpaperCount;
-    for (std::int32_t i = position; i < WallpaperCount; ++i)
-        WallpaperList[static_cast<std::size_t>(i)] = WallpaperList[static_cast<std::size_t>(i) + 1];
+    --count_;
+    for (std::int32_t i = position; i < count_; ++i)
+        At(i) = At(i + 1);
+}
+
+void WallpaperListType::Reset()
+{
+    entries_.clear();
+    count_ = 0;
+    remembered_.clear();
 }
 
 void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
 {
-    const platform::ProfileBatch snapshot(SettingsIni->ReadPath());
-    RememberedWallpapers.clear();
+    const SettingsBatch snapshot = SettingsBatch::ForReading();
+    WallpaperList.Reset();
     for (int n = 0;; ++n) {
-        const std::string value = ReadSettingString("Tapety", std::to_string(n), "");
+        const std::string value = snapshot.ReadString("Tapety", std::to_string(n), "");
         if (value.empty())
             return;
         const std::string path = value.substr(1);
         if (IsPictureFile(path)) {
-            AppendWallpaperEntry(value);
+            WallpaperList.Append(value);
             onEntry(WallpaperDisplayName(value));
         } else if (FolderIsMissing(path)) {
-            RememberedWallpapers.push_back(value);
+            WallpaperList.Remember(value);
         }
     }
 }
@@ -73,22 +75,20 @@ void LoadWallpaperList(const std::function<void(const std::string&)>& onEntry)
 void SaveSettings(int opacity, bool listOrder, bool eachNewDay, const std::optional<std::string>& directory)
 {
     OpenSettings();
-    SettingsIni->PrepareWrite();
-    platform::ProfileBatch batch(SettingsIni->WritePath());
-    EraseSettingSection("Tapety");
-    for (std::int32_t i = 0; i < WallpaperCount; ++i)
-        WriteSettingString("Tapety", std::to_string(i), WallpaperList[static_cast<std::size_t>(i)]);
-    std::int32_t key = WallpaperCount;
-    for (const std::string& entry : RememberedWallpapers)
-        WriteSettingString("Tapety", std::to_string(key++), entry);
-    WriteSettingInteger("MainForm", "Status", 1);
-    WriteSettingInteger("MainForm", "Przezroczystosc", opacity);
-    WriteSettingBool("MainForm", "Kolejnosc", listOrder);
-    WriteSettingBool("MainForm", "Czestotliwosc", eachNewDay);
+    SettingsBatch batch = SettingsBatch::ForWriting();
+    batch.EraseSection("Tapety");
+    for (std::int32_t i = 0; i < WallpaperList.Count(); ++i)
+        batch.WriteString("Tapety", std::to_string(i), WallpaperList.At(i));
+    std::int32_t key = WallpaperList.Count();
+    for (const std::string& entry : WallpaperList.Remembered())
+        batch.WriteString("Tapety", std::to_string(key++), entry);
+    batch.WriteInteger("MainForm", "Status", 1);
+    batch.WriteInteger("MainForm", "Przezroczystosc", opacity);
+    batch.WriteBool("MainForm", "Kolejnosc", listOrder);
+    batch.WriteBool("MainForm", "Czestotliwosc", eachNewDay);
     if (directory)
-        WriteSettingString("MainForm", "Katalog", *directory);
-    if (!batch.Commit())
-        throw Error(FormatMessage("Unable to write to %s", {SettingsIni->WritePath()}));
+        batch.WriteString("MainForm", "Katalog", *directory);
+    batch.Commit();
 }
 
 } // namespace core

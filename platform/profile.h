@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,12 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
 // when the file could not be written; it is then left as it was.
 bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path);
 
-// Holds one version of a file while it lives: reads of that file see it and
-// writes to it land in it, so that a run of reads sees one consistent file and
-// a run of writes reaches the disk together. Commit() replaces the file whole,
-// or leaves it exactly as it was; writes not committed are dropped.
+// One version of a file, taken when the batch is made: its reads see that
+// version with the batch's own writes, so that a run of reads sees one
+// consistent file, and Commit() puts the writes in the file together,
+// replacing it whole, or leaves it exactly as it was. Writes not committed are
+// dropped. Nothing else sees the batch: the free functions above go to the
+// file itself.
 class ProfileBatch {
 public:
     explicit ProfileBatch(const std::string& path);
@@ -36,11 +39,22 @@ public:
     ProfileBatch(const ProfileBatch&) = delete;
     ProfileBatch& operator=(const ProfileBatch&) = delete;
 
+    // As ReadIniString, on the batch's version; on the file itself when the
+    // batch could not take one.
+    std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue,
+                     std::size_t size) const;
+    // As WriteIniString, into the batch; false also when the batch could not
+    // take a version of the file or was committed already.
+    bool Write(const char* section, const char* key, const char* value);
     bool Commit();
 
 private:
+    // The version the batch holds, in each system's own form; null when none
+    // could be taken.
+    struct Version;
+
     std::string path_;
-    bool active_ = false;
+    std::unique_ptr<Version> version_;
 };
 
 } // namespace platform

@@ -411,7 +411,7 @@ void TForm1::FileListDblClick()
 std::string* TForm1::SelectedEntry() const
 {
     const int row = ListBox1->ItemIndex();
-    return row < 0 ? nullptr : &core::WallpaperList[static_cast<std::size_t>(row)];
+    return row < 0 ? nullptr : &core::WallpaperList.At(row);
 }
 
 void TForm1::ListBox1Click()
@@ -462,7 +462,7 @@ void TForm1::ToolButton1Click()
     if (path.isEmpty())
         return;
     const std::string entry = "0" + path.toStdString();
-    core::AppendWallpaperEntry(entry);
+    core::WallpaperList.Append(entry);
     ListBox1->addItem(QString::fromStdString(core::WallpaperDisplayName(entry)));
     const int next = FileList->ItemIndex() + 1;
     FileList->SetItemIndex(next);
@@ -475,10 +475,10 @@ void TForm1::ToolButton1Click()
 void TForm1::ToolButton2Click()
 {
     const int removed = ListBox1->ItemIndex();
-    if (removed < 0 || core::WallpaperCount == 0)
+    if (removed < 0 || core::WallpaperCount() == 0)
         return;
-    core::RemoveWallpaperEntry(removed);
-    const int count = core::WallpaperCount;
+    core::WallpaperList.Remove(removed);
+    const int count = core::WallpaperCount();
     delete ListBox1->takeItem(removed);
     if (removed > 0 && removed < count)
         ListBox1->SetItemIndex(removed);

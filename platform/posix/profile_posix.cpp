@@ -5,10 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <map>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -32,56 +34,85 @@ struct FileStamp {
     }
 };
 
-// A parsed copy of a file, held with the file open: fstat on the open file
-// tells an edit in place (a new modification time) or a replacement (no name
-// left for the old file) without looking the path up again.
-struct ParsedFile {
-    FileStamp stamp;
-    IniDocument document;
-    FilePtr file;
-};
-
 FileStamp StampOf(const struct stat& info)
 {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-// Parsed copies of the files read so far, reused until a file changes on disk,
-// so that reading many values costs one parse.
-std::map<std::string, ParsedFile>& Cache()
+// A parsed copy of a file and the stamp of the version it was parsed from.
+struct ParsedFile {
+    std::string path;
+    FileStamp stamp;
+    std::shared_ptr<const IniDocument> document;
+};
+
+// Parsed copies of the files read last, so that reading many values costs one
+// parse. A copy serves while a stat of its path shows the same version; none
+// keeps its file open, and the oldest goes once a few other files were read.
+class ParsedFiles {
+public:
+    // The copy of the file's current version, or null.
+    std::shared_ptr<const IniDocument> Find(const std::string& path, const FileStamp& current)
+    {
+        const auto found = Position(path);
+        if (found == files_.end())
+            return nullptr;
+        if (found->stamp == current)
+            return found->document;
+        files_.erase(found);
+        return nullptr;
+    }
+
+    void Keep(std::string path, const FileStamp& stamp, std::shared_ptr<const IniDocument> document)
+    {
+        Drop(path);
+        if (files_.size() == kFiles)
+            files_.erase(files_.begin());
+        files_.push_back({std::move(path), stamp, std::move(document)});
+    }
+
+    void Drop(const std::string& path)
+    {
+        if (const auto found = Position(path); found != files_.end())
+            files_.erase(found);
+    }
+
+private:
+    static constexpr std::size_t kFiles = 4;
+
+    std::vector<ParsedFile>::iterator Position(const std::string& path)
+    {
+        return std::find_if(files_.begin(), files_.end(), [&](const ParsedFile& file) { return file.path == path; });
+    }
+
+    std::vector<ParsedFile> files_;
+};
+
+ParsedFiles& Cache()
 {
-    static std::map<std::string, ParsedFile> cache;
+    static ParsedFiles cache;
     return cache;
-}
-
-// Documents of the batches in progress; writes to their files land here.
-std::map<std::string, IniDocument>& Batches()
-{
-    static std::map<std::string, IniDocument> batches;
-    return batches;
-}
-
-bool StillCurrent(const ParsedFile& parsed)
-{
-    struct stat info {};
-    return fstat(fileno(parsed.file.get()), &info) == 0 && info.st_nlink > 0 && StampOf(info) == parsed.stamp;
 }
 
 // The file's current contents as a document; a missing file is an empty one.
 // Null when the file exists but cannot be read.
-const IniDocument* Load(const std::string& path)
+std::shared_ptr<const IniDocument> Load(const std::string& path)
 {
-    if (const auto cached = Cache().find(path); cached != Cache().end()) {
-        if (StillCurrent(cached->second))
-            return &cached->second.document;
-        Cache().erase(cached);
+    struct stat current {};
+    if (stat(path.c_str(), &current) != 0) {
+        Cache().Drop(path);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::make_shared<const IniDocument>();
+        return nullptr;
     }
+    if (auto cached = Cache().Find(path, StampOf(current)))
+        return cached;
     int error = 0;
     FilePtr file = OpenForReading(path, error);
-    if (!file) {
-        static const IniDocument empty;
-        return error == ENOENT || error == ENOTDIR ? &empty : nullptr;
-    }
+    if (!file)
+        return error == ENOENT || error == ENOTDIR ? std::make_shared<const IniDocument>() : nullptr;
+    // The stamp of what is read, which a replacement since the stat above
+    // does not change.
     struct stat info {};
     if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
@@ -89,20 +120,19 @@ const IniDocument* Load(const std::string& path)
     text.resize(std::fread(text.data(), 1, text.size(), file.get()));
     if (std::ferror(file.get()))
         return nullptr;
-    ParsedFile parsed{StampOf(info), IniDocument::Parse(text), std::move(file)};
-    return &Cache().insert_or_assign(path, std::move(parsed)).first->second.document;
+    auto document = std::make_shared<const IniDocument>(IniDocument::Parse(text));
+    Cache().Keep(path, StampOf(info), document);
+    return document;
 }
 
 bool Store(const std::string& path, IniDocument document)
 {
-    Cache().erase(path);
+    Cache().Drop(path);
     if (WriteFileAtomically(path, document.Serialize()) != 0)
         return false;
-    int error = 0;
-    FilePtr file = OpenForReading(path, error);
     struct stat info {};
-    if (file && fstat(fileno(file.get()), &info) == 0)
-        Cache().insert_or_assign(path, ParsedFile{StampOf(info), std::move(document), std::move(file)});
+    if (stat(path.c_str(), &info) == 0)
+        Cache().Keep(path, StampOf(info), std::make_shared<const IniDocument>(std::move(document)));
     return true;
 }
 
@@ -136,6 +166,17 @@ std::string CutToBytes(std::string text, std::size_t bytes)
     return text;
 }
 
+// A value of `document` (null: a file that cannot be read) as ReadIniString
+// gives it.
+std::string ReadFrom(const IniDocument* document, std::string_view section, std::string_view key,
+                     std::string_view defaultValue, std::size_t size)
+{
+    std::optional<std::string> value;
+    if (document)
+        value = document->Get(section, key);
+    return CutToBytes(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
+}
+
 } // namespace
 
 // Nothing here caps a value: a path may be as long as the system allows.
@@ -144,15 +185,7 @@ const std::size_t kProfileReadSize = std::numeric_limits<std::size_t>::max();
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::size_t size, const std::string& path)
 {
-    const IniDocument* document = nullptr;
-    if (const auto batch = Batches().find(path); batch != Batches().end())
-        document = &batch->second;
-    else
-        document = Load(path);
-    std::optional<std::string> value;
-    if (document)
-        value = document->Get(section, key);
-    return CutToBytes(value ? std::move(*value) : std::string(defaultValue), size == 0 ? 0 : size - 1);
+    return ReadFrom(Load(path).get(), section, key, defaultValue, size);
 }
 
 bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
@@ -161,11 +194,7 @@ bool WriteIniString(const char* section, const char* key, const char* value, con
         return true; // files are written at once; there is no cached copy to write out
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    if (const auto batch = Batches().find(path); batch != Batches().end()) {
-        Apply(batch->second, section, key, value);
-        return true;
-    }
-    const IniDocument* current = Load(path);
+    const auto current = Load(path);
     if (!current)
         return false;
     IniDocument changed = *current;
@@ -173,29 +202,43 @@ bool WriteIniString(const char* section, const char* key, const char* value, con
     return Store(path, std::move(changed));
 }
 
+struct ProfileBatch::Version {
+    IniDocument document;
+};
+
 ProfileBatch::ProfileBatch(const std::string& path)
     : path_(path)
 {
-    if (const IniDocument* current = Load(path)) {
-        Batches().insert_or_assign(path, *current);
-        active_ = true;
-    }
+    if (const auto current = Load(path))
+        version_ = std::make_unique<Version>(Version{*current});
 }
 
-ProfileBatch::~ProfileBatch()
+ProfileBatch::~ProfileBatch() = default;
+
+std::string ProfileBatch::Read(std::string_view section, std::string_view key, std::string_view defaultValue,
+                               std::size_t size) const
 {
-    if (active_)
-        Batches().erase(path_);
+    if (!version_)
+        return ReadIniString(section, key, defaultValue, size, path_);
+    return ReadFrom(&version_->document, section, key, defaultValue, size);
+}
+
+bool ProfileBatch::Write(const char* section, const char* key, const char* value)
+{
+    if (!version_ || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (!section)
+        return true; // the batch is written at once by Commit()
+    Apply(version_->document, section, key, value);
+    return true;
 }
 
 bool ProfileBatch::Commit()
 {
-    if (!active_)
+    if (!version_)
         return false;
-    IniDocument document = std::move(Batches().at(path_));
-    Batches().erase(path_);
-    active_ = false;
-    return Store(path_, std::move(document));
+    const std::unique_ptr<Version> version = std::move(version_);
+    return Store(path_, std::move(version->document));
 }
 
 } // namespace platform

@@ -4,24 +4,11 @@
 #include <windows.h>
 
 #include <cstring>
-#include <map>
+#include <memory>
 
 namespace platform {
 
 namespace {
-
-// Settings files with a batch in progress, and the copies their writes go to.
-std::map<std::string, std::string>& Batches()
-{
-    static std::map<std::string, std::string> batches;
-    return batches;
-}
-
-const std::string& Target(const std::string& path)
-{
-    const auto batch = Batches().find(path);
-    return batch == Batches().end() ? path : batch->second;
-}
 
 // A line break inside a value would turn the rest of it into lines of its own.
 bool HasLineBreak(const char* text)
@@ -35,6 +22,26 @@ std::string FolderOf(const std::string& path)
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
 }
 
+std::string ReadFrom(const std::string& file, std::string_view section, std::string_view key,
+                     std::string_view defaultValue, std::size_t size)
+{
+    std::string value(size, '\0');
+    const DWORD length = ::GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
+                                                    std::string(defaultValue).c_str(), value.data(),
+                                                    static_cast<DWORD>(size), file.c_str());
+    value.resize(length);
+    // A cut inside a multi-byte character leaves a NUL where it was.
+    value.resize(std::strlen(value.c_str()));
+    return value;
+}
+
+bool WriteTo(const std::string& file, const char* section, const char* key, const char* value)
+{
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    return ::WritePrivateProfileStringA(section, key, value, file.c_str()) != 0;
+}
+
 } // namespace
 
 // The buffer the settings have always been read with; paths here are far shorter.
@@ -43,22 +50,19 @@ const std::size_t kProfileReadSize = 2048;
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::size_t size, const std::string& path)
 {
-    std::string value(size, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
-                                                    std::string(defaultValue).c_str(), value.data(),
-                                                    static_cast<DWORD>(size), Target(path).c_str());
-    value.resize(length);
-    // A cut inside a multi-byte character leaves a NUL where it was.
-    value.resize(std::strlen(value.c_str()));
-    return value;
+    return ReadFrom(path, section, key, defaultValue, size);
 }
 
 bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
 {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return false;
-    return ::WritePrivateProfileStringA(section, key, value, Target(path).c_str()) != 0;
+    return WriteTo(path, section, key, value);
 }
+
+// A copy of the file beside it, which the system's functions read and write
+// until it takes the file's place.
+struct ProfileBatch::Version {
+    std::string copy;
+};
 
 ProfileBatch::ProfileBatch(const std::string& path)
     : path_(path)
@@ -70,30 +74,36 @@ ProfileBatch::ProfileBatch(const std::string& path)
         DeleteFileA(copy);
         return;
     }
-    Batches()[path] = copy;
-    active_ = true;
+    version_ = std::make_unique<Version>(Version{copy});
 }
 
 ProfileBatch::~ProfileBatch()
 {
-    if (!active_)
-        return;
-    DeleteFileA(Batches().at(path_).c_str());
-    Batches().erase(path_);
+    if (version_)
+        DeleteFileA(version_->copy.c_str());
+}
+
+std::string ProfileBatch::Read(std::string_view section, std::string_view key, std::string_view defaultValue,
+                               std::size_t size) const
+{
+    return ReadFrom(version_ ? version_->copy : path_, section, key, defaultValue, size);
+}
+
+bool ProfileBatch::Write(const char* section, const char* key, const char* value)
+{
+    return version_ && WriteTo(version_->copy, section, key, value);
 }
 
 bool ProfileBatch::Commit()
 {
-    if (!active_)
+    if (!version_)
         return false;
-    const std::string copy = Batches().at(path_);
-    Batches().erase(path_);
-    active_ = false;
+    const std::unique_ptr<Version> version = std::move(version_);
     // Writes out the system's cached copy before the file is put in place.
-    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, copy.c_str());
-    const bool replaced = ReplaceWith(path_, copy);
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, version->copy.c_str());
+    const bool replaced = ReplaceWith(path_, version->copy);
     if (!replaced)
-        DeleteFileA(copy.c_str());
+        DeleteFileA(version->copy.c_str());
     return replaced;
 }
 

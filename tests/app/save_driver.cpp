@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     try {
         core::OpenSettings();
         for (int i = 1; i < argc; ++i)
-            core::AppendWallpaperEntry(argv[i]);
+            core::WallpaperList.Append(argv[i]);
         core::SaveSettings(200, true, false, std::string("/home/ania/Obrazy"));
         core::RegisterAutostart();
         core::CloseSettings();

@@ -40,9 +40,7 @@ protected:
     void SetUp() override
     {
         SetSettingsFilePath(sandbox / "morvelant.ini");
-        WallpaperList.clear();
-        WallpaperCount = 0;
-        RememberedWallpapers.clear();
+        WallpaperList.Reset();
         for (int i = 0; i < GetParam().entries; ++i)
             pictures.push_back(sandbox.Write("pics/" + std::to_string(i) + ".bmp", "BM"));
     }
@@ -118,7 +116,7 @@ TEST_P(RandomChangeRun, PicksEveryEntrySometimesAndNeverTouchesThePosition)
 {
     std::set<std::string> picked;
     for (int run = 0; run < 60; ++run) {
-        WallpaperCount = 0;
+        WallpaperList.Reset();
         Run("NrOstTapety=keep\n");
         picked.insert(calls->back().path);
     }

@@ -102,16 +102,14 @@ TEST_P(SettingsCopy, SaveGoesWhereTheUserMayWrite)
     SetSettingsFilePath(Beside());
 
     const std::string report = RunDenied([this] {
-        WallpaperList = {entry};
-        WallpaperCount = 1;
-        RememberedWallpapers.clear();
+        WallpaperList.Reset();
+        WallpaperList.Append(entry);
         try {
             SaveSettings(200, true, true);
         } catch (const Error& error) {
             return std::string(error.what());
         }
         CloseSettings();
-        WallpaperCount = 0;
         std::string loaded = "loaded";
         OpenSettings();
         LoadWallpaperList([&](const std::string& name) { loaded += " " + name; });

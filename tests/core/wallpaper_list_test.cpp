@@ -25,18 +25,22 @@ protected:
         path = sandbox / "morvelant.ini";
         SetSettingsFilePath(path);
         OpenSettings();
-        WallpaperList.clear();
-        WallpaperCount = 0;
-        RememberedWallpapers.clear();
+        WallpaperList.Reset();
     }
     void TearDown() override { CloseSettings(); }
 
     std::string Picture(const std::string& name) { return sandbox.Write("pics/" + name, "picture"); }
 
+    static void Fill(const std::vector<std::string>& entries)
+    {
+        WallpaperList.Reset();
+        for (const std::string& entry : entries)
+            WallpaperList.Append(entry);
+    }
+
     std::vector<std::string> Load()
     {
         std::vector<std::string> shown;
-        WallpaperCount = 0;
         LoadWallpaperList([&](const std::string& name) { shown.push_back(name); });
         return shown;
     }
@@ -87,8 +91,18 @@ TEST_F(WallpaperListTest, LoadSkipsMissingPicturesAndStopsAtFirstGap)
                                        + "\n7=0" + c + "\n");
 
     EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "b.bmp", "a.jpg"}));
-    EXPECT_EQ(WallpaperCount, 3);
-    EXPECT_EQ(WallpaperList, (std::vector<std::string>{"1" + a, "2" + b, "0" + a}));
+    EXPECT_EQ(WallpaperCount(), 3);
+    EXPECT_EQ(WallpaperList.Storage(), (std::vector<std::string>{"1" + a, "2" + b, "0" + a}));
+}
+
+TEST_F(WallpaperListTest, LoadOpensTheSettingsItself)
+{
+    const auto a = Picture("a.jpg");
+    sandbox.Write("morvelant.ini", "[Tapety]\n0=1" + a + "\n");
+    CloseSettings();
+
+    EXPECT_EQ(Load(), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(WallpaperList.Storage(), std::vector<std::string>{"1" + a});
 }
 
 TEST_F(WallpaperListTest, SaveWritesListAndWindowSettingsAndKeepsChangeRunState)
@@ -96,8 +110,8 @@ TEST_F(WallpaperListTest, SaveWritesListAndWindowSettingsAndKeepsChangeRunState)
     const auto a = Picture("a.jpg");
     sandbox.Write("morvelant.ini",
                   "[MainForm]\nNrOstTapety=4\nKiedyOstatnio=15\nKatalog=/old\n[Tapety]\n0=0/x\n1=0/y\n2=0/z\n");
-    WallpaperList = {"1" + a, "0" + a, "stale"};
-    WallpaperCount = 2;
+    Fill({"1" + a, "0" + a, "stale"});
+    WallpaperList.Remove(2);
 
     SaveSettings(200, false, true);
     EXPECT_EQ(ReadFile(path), AsWritten("[MainForm]\nNrOstTapety=4\nKiedyOstatnio=15\nKatalog=/old\nStatus=1\n"
@@ -121,14 +135,13 @@ TEST_F(WallpaperListTest, TwelveEntriesRoundTripInOrder)
     std::vector<std::string> entries;
     for (int i = 0; i < 12; ++i)
         entries.push_back(std::to_string(i % 3) + Picture("p" + std::to_string(i) + ".jpg"));
-    WallpaperList = entries;
-    WallpaperCount = 12;
+    Fill(entries);
     SaveSettings(255, true, true);
     EXPECT_EQ(ReadSettingString("Tapety", "11", ""), entries[11]);
 
-    WallpaperList.clear();
+    WallpaperList.Reset();
     EXPECT_EQ(Load().size(), 12u);
-    EXPECT_EQ(WallpaperList, entries);
+    EXPECT_EQ(WallpaperList.Storage(), entries);
 }
 
 TEST_F(WallpaperListTest, FailedSaveLeavesFileExactlyAsItWas)
@@ -136,8 +149,7 @@ TEST_F(WallpaperListTest, FailedSaveLeavesFileExactlyAsItWas)
     const std::string before = "[Tapety]\n0=0/x.jpg\n1=0/y.jpg\n[MainForm]\nStatus=1\n";
     sandbox.Write("morvelant.ini", before);
     // A name with a line break cannot be stored; it fails half-way through the list.
-    WallpaperList = {"0/a.jpg", "0/b.jpg", "0/bad\nname.jpg", "0/c.jpg"};
-    WallpaperCount = 4;
+    Fill({"0/a.jpg", "0/b.jpg", "0/bad\nname.jpg", "0/c.jpg"});
     try {
         SaveSettings(200, true, true, "/home");
         FAIL() << "no error raised";
@@ -181,23 +193,23 @@ TEST_P(EntryAtLoad, IsLoadedRememberedOrDropped)
     switch (GetParam().fate) {
     case Fate::Loaded:
         EXPECT_EQ(shown, (std::vector<std::string>{"a.jpg", "kept.jpg"}));
-        EXPECT_EQ(WallpaperList, (std::vector<std::string>{entry, kept}));
-        EXPECT_TRUE(RememberedWallpapers.empty());
+        EXPECT_EQ(WallpaperList.Storage(), (std::vector<std::string>{entry, kept}));
+        EXPECT_TRUE(WallpaperList.Remembered().empty());
         break;
     case Fate::Remembered:
         EXPECT_EQ(shown, std::vector<std::string>{"kept.jpg"});
-        EXPECT_EQ(WallpaperList, std::vector<std::string>{kept});
-        EXPECT_EQ(RememberedWallpapers, std::vector<std::string>{entry});
+        EXPECT_EQ(WallpaperList.Storage(), std::vector<std::string>{kept});
+        EXPECT_EQ(WallpaperList.Remembered(), std::vector<std::string>{entry});
         break;
     case Fate::Dropped:
         EXPECT_EQ(shown, std::vector<std::string>{"kept.jpg"});
-        EXPECT_EQ(WallpaperList, std::vector<std::string>{kept});
-        EXPECT_TRUE(RememberedWallpapers.empty());
+        EXPECT_EQ(WallpaperList.Storage(), std::vector<std::string>{kept});
+        EXPECT_TRUE(WallpaperList.Remembered().empty());
         break;
     }
 
     SaveSettings(255, true, true);
-    std::vector<std::string> expected = WallpaperList;
+    std::vector<std::string> expected = WallpaperList.Storage();
     if (GetParam().fate == Fate::Remembered)
         expected.push_back(entry);
     EXPECT_EQ(StoredList(), expected);
@@ -226,18 +238,18 @@ TEST_F(WallpaperListTest, EntriesOfAFolderRenamedAwayComeBackWithIt)
     std::filesystem::rename(sandbox / "usb", sandbox / "usb-away");
 
     EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
-    EXPECT_EQ(WallpaperCount, 2);
+    EXPECT_EQ(WallpaperCount(), 2);
     // The user removes b in the window: a stale copy stays beyond the count.
-    RemoveWallpaperEntry(1);
+    WallpaperList.Remove(1);
     SaveSettings(255, true, true);
     EXPECT_EQ(StoredList(), (std::vector<std::string>{a, u1, u2}));
     EXPECT_EQ(ReadSettingString("Tapety", "3", "none"), "none");
 
     std::filesystem::rename(sandbox / "usb-away", sandbox / "usb");
-    WallpaperList.clear();
+    WallpaperList.Reset();
     EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "u1.jpg", "u2.bmp"}));
-    EXPECT_EQ(WallpaperList, (std::vector<std::string>{a, u1, u2}));
-    EXPECT_TRUE(RememberedWallpapers.empty());
+    EXPECT_EQ(WallpaperList.Storage(), (std::vector<std::string>{a, u1, u2}));
+    EXPECT_TRUE(WallpaperList.Remembered().empty());
 }
 
 struct LongPathCase {
@@ -280,12 +292,12 @@ TEST_P(LongPath, IsAddedSavedAndLoadedBackWhole)
     const std::string folder = picture.substr(0, picture.rfind('/'));
     const std::string entry = "1" + picture;
 
-    AppendWallpaperEntry(entry);
+    WallpaperList.Append(entry);
     SaveSettings(255, true, true, folder);
-    WallpaperList.clear();
+    WallpaperList.Reset();
     OpenSettings();
     EXPECT_EQ(Load(), std::vector<std::string>{"p.jpg"});
-    EXPECT_EQ(WallpaperList, std::vector<std::string>{entry});
+    EXPECT_EQ(WallpaperList.Storage(), std::vector<std::string>{entry});
     EXPECT_EQ(ReadSettingString("MainForm", "Katalog", ""), folder);
 }
 

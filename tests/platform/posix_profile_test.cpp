@@ -29,7 +29,8 @@ std::string Read(const std::string& path, const char* section, const char* key, 
 // Damaged or odd files never crash a read and still give what can be found.
 struct BadFileCase {
     const char* name;
-    std::string contents;
+    std::string_view head;
+    std::size_t longLine; // bytes of a line of "x" after the head, made by the test
     const char* expectedK; // value of [s] k
 };
 
@@ -38,22 +39,25 @@ class ProfileBadFile : public testing::TestWithParam<BadFileCase> {};
 TEST_P(ProfileBadFile, ReadsDefaultAndWriteKeepsOtherLines)
 {
     Sandbox sandbox;
-    const auto path = sandbox.Write("a.ini", GetParam().contents);
+    std::string contents(GetParam().head);
+    if (GetParam().longLine > 0)
+        contents += std::string(GetParam().longLine, 'x') + "\n";
+    const auto path = sandbox.Write("a.ini", contents);
     EXPECT_EQ(Read(path, "s", "k"), GetParam().expectedK);
     EXPECT_EQ(Read(path, "MainForm", "Status"), "?");
 
     ASSERT_TRUE(WriteIniString("MainForm", "Status", "1", path));
     const std::string after = ReadFile(path);
-    EXPECT_EQ(after.substr(0, GetParam().contents.size()), GetParam().contents);
+    EXPECT_EQ(after.substr(0, contents.size()), contents);
     EXPECT_EQ(Read(path, "MainForm", "Status"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileBadFile, testing::Values(
-    BadFileCase{"BinaryGarbage", std::string("\x00\xff\x13[\x80=\x01\n\xfe\xfe", 10), "?"},
-    BadFileCase{"NulBytesInValue", std::string("[s]\nk=a\0b\n", 10), "a"},
-    BadFileCase{"InvalidUtf8", "[s]\nk=\xC3\x28\xFF\n", "\xC3\x28\xFF"},
-    BadFileCase{"HeaderWithoutBracket", "[s\nk=1\n", "?"},
-    BadFileCase{"TenMegabyteLine", "[s]\nk=v\n" + std::string(10 << 20, 'x') + "\n", "v"}
+    BadFileCase{"BinaryGarbage", std::string_view("\x00\xff\x13[\x80=\x01\n\xfe\xfe", 10), 0, "?"},
+    BadFileCase{"NulBytesInValue", std::string_view("[s]\nk=a\0b\n", 10), 0, "a"},
+    BadFileCase{"InvalidUtf8", "[s]\nk=\xC3\x28\xFF\n", 0, "\xC3\x28\xFF"},
+    BadFileCase{"HeaderWithoutBracket", "[s\nk=1\n", 0, "?"},
+    BadFileCase{"TenMegabyteLine", "[s]\nk=v\n", 10 << 20, "v"}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
@@ -62,6 +66,36 @@ TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
     const std::string value = "1/" + std::string(5000, 'a') + "/ż.jpg";
     const auto path = sandbox.Write("a.ini", "[s]\nk=" + value + "\n");
     EXPECT_EQ(ReadIniString("s", "k", "", platform::kProfileReadSize, path), value);
+}
+
+// Files of this process open under `folder`.
+int OpenFilesUnder(const std::filesystem::path& folder)
+{
+    int open = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(fd.path(), error);
+        if (!error && target.string().starts_with(folder.string() + "/"))
+            ++open;
+    }
+    return open;
+}
+
+// What was parsed is kept without its file: a settings file replaced or
+// removed is not held until the program ends, nor are the files of many reads.
+TEST(ProfileRead, HoldsNoFileOpen)
+{
+    Sandbox sandbox;
+    for (int i = 0; i < 20; ++i) {
+        const auto path = sandbox.Write("a" + std::to_string(i) + ".ini", "[s]\nk=" + std::to_string(i) + "\n");
+        ASSERT_EQ(Read(path, "s", "k"), std::to_string(i));
+        ASSERT_EQ(Read(path, "s", "k"), std::to_string(i)) << "read again from what was parsed";
+        const platform::ProfileBatch batch(path);
+        ASSERT_EQ(batch.Read("s", "k", "?", 2048), std::to_string(i));
+    }
+    ASSERT_TRUE(WriteIniString("s", "k", "written", sandbox / "a0.ini"));
+    EXPECT_EQ(Read(sandbox / "a0.ini", "s", "k"), "written");
+    EXPECT_EQ(OpenFilesUnder(std::filesystem::canonical(sandbox.path())), 0);
 }
 
 TEST(ProfileWrite, UnreadableFileIsNotOverwritten)
@@ -158,7 +192,7 @@ TEST(ProfileBatch, PermissionsSurviveTheReplacement)
     const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
     chmod(path.c_str(), 0640);
     platform::ProfileBatch batch(path);
-    ASSERT_TRUE(WriteIniString("s", "k", "3", path));
+    ASSERT_TRUE(batch.Write("s", "k", "3"));
     ASSERT_TRUE(batch.Commit());
     struct stat info {};
     stat(path.c_str(), &info);

@@ -115,6 +115,8 @@ TEST(ProfileRead, SeesChangesMadeOnDisk)
     EXPECT_EQ(Read(path, "s", "k"), "1");
     sandbox.Write("a.ini", "[s]\nk=2\n");
     EXPECT_EQ(Read(path, "s", "k"), "2");
+    std::filesystem::remove(path);
+    EXPECT_EQ(Read(path, "s", "k"), "?");
 }
 
 struct WriteCase {
@@ -180,19 +182,30 @@ TEST(ProfileBatch, WritesReachTheDiskOnlyOnCommit)
     const auto path = sandbox.Write("a.ini", "[s]\r\nk=1\r\n");
     {
         platform::ProfileBatch batch(path);
-        ASSERT_TRUE(WriteIniString("s", "k", "2", path));
-        EXPECT_EQ(Read(path, "s", "k"), "2") << "reads see the batch";
+        ASSERT_TRUE(batch.Write("s", "k", "2"));
+        EXPECT_EQ(batch.Read("s", "k", "?", 2048), "2") << "reads see the batch";
+        EXPECT_EQ(Read(path, "s", "k"), "1") << "reads of the file do not";
         EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n");
     }
     EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n") << "a dropped batch writes nothing";
 
     platform::ProfileBatch batch(path);
-    ASSERT_TRUE(WriteIniString("s", nullptr, nullptr, path));
-    ASSERT_TRUE(WriteIniString("s", "k", "3", path));
+    ASSERT_TRUE(batch.Write("s", nullptr, nullptr));
+    ASSERT_TRUE(batch.Write("s", "k", "3"));
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(ReadFile(path), "[s]\r\nk=3\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.path()), {}), 1)
         << "no temporary file is left behind";
+}
+
+TEST(ProfileBatch, ReadsSeeTheVersionTakenWhenItWasMade)
+{
+    Sandbox sandbox;
+    const auto path = sandbox.Write("a.ini", "[s]\nk=1\n");
+    const platform::ProfileBatch batch(path);
+    ASSERT_TRUE(WriteIniString("s", "k", "2", path));
+    EXPECT_EQ(batch.Read("s", "k", "?", 2048), "1");
+    EXPECT_EQ(Read(path, "s", "k"), "2");
 }
 
 TEST(ProfileBatch, CommitOverAFolderIsRefused)
@@ -202,7 +215,7 @@ TEST(ProfileBatch, CommitOverAFolderIsRefused)
     std::filesystem::create_directory(path);
     sandbox.Write("a.ini/inside", "kept");
     platform::ProfileBatch batch(path);
-    WriteIniString("s", "k", "1", path);
+    batch.Write("s", "k", "1");
     EXPECT_FALSE(batch.Commit());
     EXPECT_TRUE(platform::IsDirectory(path));
     EXPECT_EQ(ReadFile(sandbox / "a.ini/inside"), "kept");

@@ -177,7 +177,7 @@ TEST(Browsing, ClickingFilesAndEntriesLoadsTheirPictures)
 
     ClickRow(b.form->ListBox1, 0);
     EXPECT_EQ(b.form->PodgladImg->Picture()->Size(), QSize(600, 800)) << "the entry's path, without its style code";
-    EXPECT_EQ(core::WallpaperList[0][0], '1') << "the click leaves the entry as it was";
+    EXPECT_EQ(core::WallpaperList.At(0)[0], '1') << "the click leaves the entry as it was";
 }
 
 TEST(Browsing, FailedPreviewShowsErrorAndKeepsThePicture)

@@ -63,7 +63,8 @@ public:
 
     std::vector<std::string> List() const
     {
-        return {core::WallpaperList.begin(), core::WallpaperList.begin() + core::WallpaperCount};
+        const auto& storage = core::WallpaperList.Storage();
+        return {storage.begin(), storage.begin() + core::WallpaperCount()};
     }
 
     QStringList Rows() const
@@ -98,7 +99,7 @@ TEST(ListEditing, AddingAppendsEntriesAndMovesTheBrowserOn)
     // Past the last file there is nothing selected and nothing more to add.
     EXPECT_EQ(e.form->FileList->ItemIndex(), -1);
     Click(e.form->ToolButton1);
-    EXPECT_EQ(core::WallpaperCount, 3);
+    EXPECT_EQ(core::WallpaperCount(), 3);
     EXPECT_TRUE(e.sandbox.errorBoxes.texts.isEmpty());
 }
 
@@ -118,7 +119,7 @@ TEST(ListEditing, AddingAfterAFolderChangeAddsNothing)
     DoubleClickRow(e.form->DirectoryList, RowOf(e.form->DirectoryList, "sub"));
     ASSERT_TRUE(e.form->ToolButton1->isEnabled());
     Click(e.form->ToolButton1);
-    EXPECT_EQ(core::WallpaperCount, 0);
+    EXPECT_EQ(core::WallpaperCount(), 0);
     EXPECT_EQ(e.form->ListBox1->count(), 0);
 }
 
@@ -161,9 +162,9 @@ TEST_P(Removal, ShiftsEntriesAndSelectsByTheRule)
     QStringList left = names.mid(0, GetParam().entries);
     left.removeAt(GetParam().removed);
     EXPECT_EQ(e.Rows(), left);
-    ASSERT_EQ(core::WallpaperCount, left.size());
+    ASSERT_EQ(core::WallpaperCount(), left.size());
     for (int i = 0; i < left.size(); ++i)
-        EXPECT_EQ(core::WallpaperList[i], e.Entry('0', left[i]));
+        EXPECT_EQ(core::WallpaperList.At(i), e.Entry('0', left[i]));
     EXPECT_EQ(e.form->ListBox1->ItemIndex(), GetParam().selected);
     if (GetParam().selected >= 0) {
         EXPECT_EQ(e.form->sciezkaLabel->text(), e.Path(left[GetParam().selected])) << "the list click ran";
@@ -195,7 +196,7 @@ TEST(ListEditing, RemovingTheOnlyEntrySwitchesControlsOff)
 
     // With nothing selected or nothing left, removing does nothing.
     Click(e.form->ToolButton2);
-    EXPECT_EQ(core::WallpaperCount, 0);
+    EXPECT_EQ(core::WallpaperCount(), 0);
     EXPECT_TRUE(e.sandbox.errorBoxes.texts.isEmpty());
 }
 
@@ -208,10 +209,10 @@ TEST(ListEditing, AlignmentRewritesTheSelectedEntryOnly)
     const std::string before = e.SettingsFile();
     for (const auto& [key, code] : {std::pair{Qt::Key_Down, '1'}, {Qt::Key_Down, '2'}, {Qt::Key_Up, '1'}, {Qt::Key_Up, '0'}}) {
         Press(e.form->WyrownanieCombo, key);
-        EXPECT_EQ(core::WallpaperList[1], e.Entry(code, "b.bmp"));
+        EXPECT_EQ(core::WallpaperList.At(1), e.Entry(code, "b.bmp"));
     }
     Press(e.form->WyrownanieCombo, Qt::Key_Down);
-    EXPECT_EQ(core::WallpaperList[0], e.Entry('0', "a.jpg"));
+    EXPECT_EQ(core::WallpaperList.At(0), e.Entry('0', "a.jpg"));
     EXPECT_EQ(e.Rows(), QStringList({"a.jpg", "b.bmp"}));
     EXPECT_TRUE(e.sandbox.wallpapers->empty()) << "the desktop does not change";
     EXPECT_EQ(e.SettingsFile(), before) << "nothing is written until a save";
@@ -219,7 +220,7 @@ TEST(ListEditing, AlignmentRewritesTheSelectedEntryOnly)
     // A folder change clears the list's selection; picking then changes nothing.
     DoubleClickRow(e.form->DirectoryList, RowOf(e.form->DirectoryList, "sub"));
     Press(e.form->WyrownanieCombo, Qt::Key_Down);
-    EXPECT_EQ(core::WallpaperList[1], e.Entry('1', "b.bmp"));
+    EXPECT_EQ(core::WallpaperList.At(1), e.Entry('1', "b.bmp"));
 }
 
 TEST(ListEditing, TrackBarEndsSetTheOpacity)

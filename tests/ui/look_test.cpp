@@ -242,12 +242,12 @@ TEST(Keyboard, InsertDeleteAndCtrlSRunTheToolButtonsOnlyWhileEnabled)
     k.Key(form.FileList, Qt::Key_Insert);
     k.Key(form.ListBox1, Qt::Key_Delete);
     k.Key(form.ListBox1, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(core::WallpaperCount, 1);
+    EXPECT_EQ(core::WallpaperCount(), 1);
     EXPECT_EQ(testing_support::ReadFile(k.sandbox.SettingsPath()), settings);
 
     ClickRow(form.FileList, RowOf(form.FileList, "b.bmp"));
     k.Key(form.FileList, Qt::Key_Insert);
-    ASSERT_EQ(core::WallpaperCount, 2);
+    ASSERT_EQ(core::WallpaperCount(), 2);
     EXPECT_EQ(form.ListBox1->item(1)->text(), "b.bmp");
     EXPECT_EQ(form.FileList->ItemIndex(), -1) << "the add moved one file down, past the last";
     k.Key(form.FileList, Qt::Key_S, Qt::ControlModifier);
@@ -255,7 +255,7 @@ TEST(Keyboard, InsertDeleteAndCtrlSRunTheToolButtonsOnlyWhileEnabled)
 
     ClickRow(form.ListBox1, 0);
     k.Key(form.ListBox1, Qt::Key_Delete);
-    ASSERT_EQ(core::WallpaperCount, 1);
+    ASSERT_EQ(core::WallpaperCount(), 1);
     EXPECT_EQ(form.ListBox1->item(0)->text(), "b.bmp");
     k.Key(form.ListBox1, Qt::Key_S, Qt::ControlModifier);
     const std::string saved = testing_support::ReadFile(k.sandbox.SettingsPath());
@@ -281,7 +281,7 @@ TEST_P(EnterKey, DoesWhatADoubleClickDoes)
     k.Key(list, Qt::Key_Return);
     EXPECT_EQ(*k.sandbox.wallpapers,
               (std::vector<testing_support::ShownWallpaper>{{k.sandbox.sandbox / GetParam().applied, GetParam().layout}}));
-    EXPECT_EQ(core::WallpaperCount, 1) << "the list is not touched";
+    EXPECT_EQ(core::WallpaperCount(), 1) << "the list is not touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Look, EnterKey, testing::Values(
@@ -300,7 +300,7 @@ TEST(Keyboard, ErrorsOfAKeyReachTheErrorBox)
     ClickRow(k.form->ListBox1, 0);
     k.form->PodgladChkBox->setChecked(true);
     k.Key(k.form->ListBox1, Qt::Key_Delete);
-    EXPECT_EQ(core::WallpaperCount, 1);
+    EXPECT_EQ(core::WallpaperCount(), 1);
     ASSERT_EQ(k.sandbox.errorBoxes.texts.size(), 1);
     EXPECT_TRUE(k.sandbox.errorBoxes.texts[0].startsWith("Cannot open file")) << k.sandbox.errorBoxes.texts[0].toStdString();
 }

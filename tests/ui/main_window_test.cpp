@@ -206,7 +206,7 @@ TEST(MainWindowStartup, LoadsListOnlyWithStatusAndModesAlways)
     withoutStatus.sandbox.Write("morvelant.ini", "[MainForm]\nKolejnosc=0\n[Tapety]\n0=1" + picture + "\n");
     TForm1& second = withoutStatus.Create();
     EXPECT_EQ(second.ListBox1->count(), 0);
-    EXPECT_EQ(core::WallpaperCount, 0);
+    EXPECT_EQ(core::WallpaperCount(), 0);
     EXPECT_TRUE(second.Zmiana2a->isChecked()) << "the modes load without \"Status\"";
     EXPECT_TRUE(second.Zmiana1b->isChecked());
 }

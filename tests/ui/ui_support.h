@@ -66,9 +66,7 @@ public:
           previousDirectory_(QDir::currentPath())
     {
         core::SetSettingsFilePath(SettingsPath());
-        core::WallpaperList.clear();
-        core::WallpaperCount = 0;
-        core::RememberedWallpapers.clear();
+        core::WallpaperList.Reset();
         QDir().mkpath(QString::fromStdString(sandbox / "work"));
         QDir::setCurrent(QString::fromStdString(sandbox / "work"));
     }

@@ -57,14 +57,12 @@ TEST(UnicodePaths, ListKeepsEntriesWithSuchNames)
     sandbox.Write("morvelant.ini", "[Tapety]\r\n0=" + entry + "\r\n");
     core::SetSettingsFilePath(settings);
     core::OpenSettings();
-    core::WallpaperList.clear();
-    core::WallpaperCount = 0;
-    core::RememberedWallpapers.clear();
+    core::WallpaperList.Reset();
     std::vector<std::string> shown;
     core::LoadWallpaperList([&](const std::string& name) { shown.push_back(name); });
     core::CloseSettings();
     EXPECT_EQ(shown, std::vector<std::string>{std::string(kName) + ".jpg"});
-    EXPECT_EQ(core::WallpaperList, std::vector<std::string>{entry});
+    EXPECT_EQ(core::WallpaperList.Storage(), std::vector<std::string>{entry});
 }
 
 } // namespace
