@@ -7,7 +7,7 @@
 // - the preview of tiny JPEGs whose headers claim huge pictures; goal under
 //   200 ms each.
 //   browse_bench [ROUNDS]
-#include "core/jpeg_decoder.h"
+#include "core/picture/jpeg_decoder.h"
 #include "platform/file.h"
 #include "side_by_side.h"
 #include "ui/file_list_box.h"

@@ -1,7 +1,7 @@
 #include "set_wallpaper.h"
 
 #include "error.h"
-#include "jpeg_bitmap.h"
+#include "picture/jpeg_bitmap.h"
 #include "platform/ascii.h"
 #include "platform/registry.h"
 #include "platform/system.h"

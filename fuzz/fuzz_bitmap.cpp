@@ -5,10 +5,10 @@
 // is also checked for the frame's size at every depth, however large the frame.
 //
 // Input: one byte choosing the display depth, then the picture's bytes.
-#include "core/bmp_layout.h"
 #include "core/error.h"
-#include "core/jpeg_bitmap.h"
-#include "core/jpeg_decoder.h"
+#include "core/picture/bmp_layout.h"
+#include "core/picture/jpeg_bitmap.h"
+#include "core/picture/jpeg_decoder.h"
 #include "fields.h"
 
 #include <cstdint>

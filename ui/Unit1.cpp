@@ -147,12 +147,10 @@ void TForm1::CreateControls()
     PodgladChkBox->setFont(UiFont("Arial", 9));
     SetTextColor(PodgladChkBox, colors::kText);
     PodgladChkBox->setChecked(true);
-    PodgladChkBox->setEnabled(false);
 
     Tapety = MakeZone(this, {80, 176, 497, 225}, QStringLiteral("  Strefa  tapet  "), UiFont("Verdana", 13, true, true));
     LabelSc = MakeLabel(Tapety, {8, 204, 90, 13}, QStringLiteral("Sciezka do tapety:"), UiFont("Arial Black", 9),
                         colors::kNavy);
-    LabelSc->setEnabled(false);
     sciezkaLabel = MakeLabel(Tapety, {101, 206, 2, 11}, QString(), UiFont("MS Serif", 9), colors::kNavy);
     Label3 = MakeLabel(Tapety, {336, 16, 96, 12}, QStringLiteral("Sposób rozmieszczenia"), UiFont("Arial", 9),
                        colors::kText);
@@ -160,13 +158,10 @@ void TForm1::CreateControls()
     ToolBar1->setGeometry(298, 24, 31, 33);
     ToolButton1 = ToolBar1->AddButton(ImageList[0]);
     ToolButton1->setToolTip(QStringLiteral("Dodaj"));
-    ToolButton1->setEnabled(false);
     ToolBar2 = new ToolBar(Tapety);
     ToolBar2->setGeometry(435, 25, 55, 29);
     ToolButton3 = ToolBar2->AddButton(ImageList[2]);
-    ToolButton3->setEnabled(false);
     ToolButton2 = ToolBar2->AddButton(ImageList[1]);
-    ToolButton2->setEnabled(false);
 
     FileList = MakeList<FileListBox>(this, {255, 232, 148, 145}, UiFont("MS Sans Serif", 5), colors::kBrowser);
     FileList->setToolTip(QStringLiteral("Kliknij podwojnie by ustawic tapete"));
@@ -225,7 +220,6 @@ void TForm1::CreateControls()
     SetTextColor(WyrownanieCombo, colors::kText);
     SetBackgroundColor(WyrownanieCombo, colors::kWhite);
     WyrownanieCombo->SetItemIndex(0);
-    WyrownanieCombo->setEnabled(false);
 
     BitBtn1 = new BitBtn(BitBtn::Kind::Close, QStringLiteral("&Zamknij"), this);
     BitBtn1->setGeometry(496, 80, 97, 25);
@@ -235,6 +229,7 @@ void TForm1::CreateControls()
     BitBtn2->setGeometry(496, 48, 97, 25);
     BitBtn2->setFont(UiFont("Arial", 9));
     SetTextColor(BitBtn2, colors::kBlack);
+    ApplyControlStates(WindowState::Created);
 
     // Each control answers to its own name.
     const std::pair<QWidget*, const char*> named[]{
@@ -314,6 +309,24 @@ void TForm1::ConnectShortcuts()
         connect(new QShortcut(key, this), &QShortcut::activated, button, &QToolButton::click);
 }
 
+void TForm1::ApplyControlStates(WindowState state)
+{
+    const ControlStates states = ControlStatesAfter(state);
+    const std::pair<QWidget*, Switch> switches[]{
+        {ToolButton1, states.add},
+        {ToolButton3, states.save},
+        {ToolButton2, states.remove},
+        {PodgladChkBox, states.preview},
+        {WyrownanieCombo, states.alignment},
+        {LabelSc, states.pathCaption},
+        {sciezkaLabel, states.pathLabel},
+    };
+    for (const auto& [control, to] : switches) {
+        if (to != Switch::Keep)
+            control->setEnabled(to == Switch::On);
+    }
+}
+
 core::Desktop TForm1::Desktop() const
 {
     const QScreen* screen = this->screen();
@@ -375,27 +388,21 @@ void TForm1::SetPathLabel(const QString& text)
 
 void TForm1::DirectoryListChange()
 {
-    PodgladChkBox->setEnabled(false);
+    ApplyControlStates(WindowState::DirectoryChanged);
     PodgladImg->hide();
-    LabelSc->setEnabled(false);
     SetPathLabel(QString());
     ListBox1->SetItemIndex(-1);
 }
 
 void TForm1::FileListClick()
 {
-    ToolButton1->setEnabled(true);
-    ToolButton3->setEnabled(false);
-    ToolButton2->setEnabled(false);
-    PodgladChkBox->setEnabled(true);
-    WyrownanieCombo->setEnabled(false);
+    ApplyControlStates(WindowState::FileClickedBeforePreview);
     if (PodgladChkBox->isChecked()) {
         PodgladImg->show();
         PodgladImg->LoadFromFile(FileList->FileName());
     }
     ListBox1->SetItemIndex(-1);
-    LabelSc->setEnabled(true);
-    sciezkaLabel->setEnabled(true);
+    ApplyControlStates(WindowState::FileClickedAfterPreview);
     SetPathLabel(FileList->FileName());
 }
 
@@ -420,17 +427,13 @@ void TForm1::ListBox1Click()
     if (!entry)
         return;
     const QString path = QString::fromStdString(entry->substr(1));
-    PodgladChkBox->setEnabled(true);
-    WyrownanieCombo->setEnabled(true);
+    ApplyControlStates(WindowState::EntryClickedBeforePreview);
     if (PodgladChkBox->isChecked()) {
         PodgladImg->LoadFromFile(path);
         PodgladImg->show();
     }
-    ToolButton1->setEnabled(false);
-    ToolButton3->setEnabled(true);
-    ToolButton2->setEnabled(true);
     FileList->SetItemIndex(-1);
-    LabelSc->setEnabled(true);
+    ApplyControlStates(WindowState::EntryClickedAfterPreview);
     SetPathLabel(path);
     const char styleCode = entry->front();
     WyrownanieCombo->SetItemIndex(styleCode >= '0' && styleCode <= '9' ? styleCode - '0' : 0);
@@ -487,11 +490,8 @@ void TForm1::ToolButton2Click()
     else
         ListBox1->SetItemIndex(0);
     if (count == 0) {
-        PodgladChkBox->setEnabled(false);
+        ApplyControlStates(WindowState::ListEmptied);
         PodgladImg->hide();
-        ToolButton2->setEnabled(false);
-        LabelSc->setEnabled(false);
-        sciezkaLabel->setEnabled(false);
         return;
     }
     ListBox1Click();

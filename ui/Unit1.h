@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control_states.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -52,40 +54,40 @@ public:
     int ExitStatus() const { return exitStatus_; }
 
     // Controls, in creation order.
-    QLabel* Tytul;
-    QGroupBox* Podglad;
-    PreviewPicture* PodgladImg;
-    QCheckBox* PodgladChkBox;
-    QGroupBox* Tapety;
-    QLabel* LabelSc;
-    QLabel* sciezkaLabel;
-    QLabel* Label3;
-    ToolBar* ToolBar1;
-    QToolButton* ToolButton1;
-    ToolBar* ToolBar2;
-    QToolButton* ToolButton3;
-    QToolButton* ToolButton2;
-    FileListBox* FileList;
-    DirectoryListBox* DirectoryList;
-    ListBox* ListBox1;
-    DriveComboBox* DriveCombo;
-    QPushButton* Zamknij;
-    QGroupBox* Konfiguracja;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label4;
-    QFrame* Panel1;
-    QRadioButton* Zmiana2a;
-    QRadioButton* Zmiana1a;
-    QFrame* Panel2;
-    QRadioButton* Zmiana2b;
-    QRadioButton* Zmiana1b;
-    TrackBar* TrackBar1;
-    QPushButton* OAutorze;
-    AlignmentComboBox* WyrownanieCombo;
-    BitBtn* BitBtn1;
-    BitBtn* BitBtn2;
-    std::vector<QIcon> ImageList;
+    QLabel* Tytul;                      // banner along the left edge
+    QGroupBox* Podglad;                 // preview zone
+    PreviewPicture* PodgladImg;         // preview picture
+    QCheckBox* PodgladChkBox;           // preview on or off
+    QGroupBox* Tapety;                  // wallpaper zone
+    QLabel* LabelSc;                    // path caption
+    QLabel* sciezkaLabel;               // path of the selected picture
+    QLabel* Label3;                     // alignment selector's caption
+    ToolBar* ToolBar1;                  // holds the add tool button
+    QToolButton* ToolButton1;           // add the browser's file to the list
+    ToolBar* ToolBar2;                  // holds the save and remove tool buttons
+    QToolButton* ToolButton3;           // save, the window staying open
+    QToolButton* ToolButton2;           // remove the selected list entry
+    FileListBox* FileList;              // file browser
+    DirectoryListBox* DirectoryList;    // folder browser
+    ListBox* ListBox1;                  // the wallpaper list, row i showing entry i
+    DriveComboBox* DriveCombo;          // drive selector
+    QPushButton* Zamknij;               // save and close
+    QGroupBox* Konfiguracja;            // configuration zone
+    QLabel* Label1;                     // frequency caption
+    QLabel* Label2;                     // order caption
+    QLabel* Label4;                     // transparency caption
+    QFrame* Panel1;                     // holds the order pair
+    QRadioButton* Zmiana2a;             // order: at random
+    QRadioButton* Zmiana1a;             // order: the list's
+    QFrame* Panel2;                     // holds the frequency pair
+    QRadioButton* Zmiana2b;             // frequency: each start of the system
+    QRadioButton* Zmiana1b;             // frequency: each new day
+    TrackBar* TrackBar1;                // the window's transparency
+    QPushButton* OAutorze;              // opens the about dialog
+    AlignmentComboBox* WyrownanieCombo; // alignment of the selected entry
+    BitBtn* BitBtn1;                    // close without saving
+    BitBtn* BitBtn2;                    // remove the autostart entry
+    std::vector<QIcon> ImageList;       // the three tool buttons' pictures
 
     // Event handlers.
     void FormCreate();
@@ -109,6 +111,8 @@ private:
     void ConnectHandlers();
     // Insert, Delete and Ctrl+S for the three tool buttons.
     void ConnectShortcuts();
+    // Enables and disables the switched controls as the state's row says.
+    void ApplyControlStates(WindowState state);
     void SetAlphaBlendValue(int value);
     void RequestEnd();
     // The settings with the autostart entry; the folder only when given.

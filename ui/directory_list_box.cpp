@@ -4,6 +4,7 @@
 #include "drive_combo_box.h"
 #include "error_box.h"
 #include "file_list_box.h"
+#include "platform/folder.h"
 #include "platform/system.h"
 
 #include <QDir>
@@ -11,8 +12,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 namespace {
 
@@ -21,18 +21,14 @@ constexpr int kPathRole = Qt::UserRole;
 // The subfolders of `directory`, sorted, or the system's error.
 QStringList ReadSubfolders(const QString& directory)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator it(QFile::encodeName(directory).toStdString(), error);
+    int error = 0;
     QStringList subfolders;
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (name.front() != '.' && it->is_directory(typeError))
-            subfolders.append(QFile::decodeName(QByteArray::fromStdString(name)));
+    for (const platform::FolderEntry& entry : platform::ListFolder(QFile::encodeName(directory).toStdString(), error)) {
+        if (entry.kind == platform::FolderEntry::Kind::Folder)
+            subfolders.append(QFile::decodeName(QByteArray::fromStdString(entry.name)));
     }
-    if (error)
-        throw core::Error(platform::SystemErrorMessage(error.value()));
+    if (error != 0)
+        throw core::Error(platform::SystemErrorMessage(error));
     std::sort(subfolders.begin(), subfolders.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return subfolders;

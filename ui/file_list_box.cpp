@@ -1,11 +1,14 @@
 #include "file_list_box.h"
 
+#include "platform/folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 FileListBox::FileListBox(QWidget* parent)
     : ListBox(parent)
@@ -26,19 +29,14 @@ QStringList FileListBox::ListFiles(const QString& directory, const QString& mask
         patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
                               QRegularExpression::CaseInsensitiveOption);
     }
-    namespace fs = std::filesystem;
-    std::error_code error;
+    // A folder that cannot be read lists what could be read of it.
+    int error = 0;
     QStringList names;
-    for (fs::directory_iterator it(QFile::encodeName(directory).toStdString(), error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string raw = it->path().filename().string();
-        // Hidden files stay hidden; a name with a line break could not be stored in the settings file.
-        if (raw.front() == '.' || raw.find_first_of("\r\n") != std::string::npos)
+    for (const platform::FolderEntry& entry : platform::ListFolder(QFile::encodeName(directory).toStdString(), error)) {
+        // A name with a line break could not be stored in the settings file.
+        if (entry.kind != platform::FolderEntry::Kind::File || entry.name.find_first_of("\r\n") != std::string::npos)
             continue;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
+        const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
         for (const QRegularExpression& pattern : patterns) {
             if (pattern.match(name).hasMatch()) {
                 names.append(name);

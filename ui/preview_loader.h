@@ -15,7 +15,7 @@ public:
     // The pixels to draw into a rectangle of `drawn` size, decoded once and
     // kept. Raises core::Error when the picture's data is damaged. A JPEG
     // picture of more than 256 megapixels (12 when progressive) gives an empty
-    // image: even scaled down, decoding it would hold the window's thread.
+    // image (core::DecodeJpegPreview).
     virtual QImage Render(QSize drawn) = 0;
 };
 
@@ -24,7 +24,3 @@ public:
 // when the kind is unknown, the file cannot be opened or its header is not
 // valid. A zero-length bitmap loads as an empty picture.
 std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path);
-
-// The libjpeg scale denominator (8, 4, 2 or 1) that decodes a picture of
-// `size` smallest while still covering `drawn`.
-int JpegScaleFor(QSize size, QSize drawn);

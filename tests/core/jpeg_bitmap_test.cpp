@@ -1,5 +1,5 @@
-#include "core/bmp_layout.h"
-#include "core/jpeg_bitmap.h"
+#include "core/picture/bmp_layout.h"
+#include "core/picture/jpeg_bitmap.h"
 #include "jpeg_fixtures.h"
 #include "support/sandbox.h"
 

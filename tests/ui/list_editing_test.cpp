@@ -252,7 +252,7 @@ TEST(ListEditing, SaveKeepsWindowAndFolderSaveAndEndWritesFolderAndEnds)
                                     + "\nStatus=1\nPrzezroczystosc=150\nKolejnosc=0\nCzestotliwosc=1\n[Tapety]\n0="
                                     + e.Entry('1', "a.jpg") + "\n1=" + e.Entry('0', "c.jpg") + "\n");
     EXPECT_TRUE(std::filesystem::exists(e.AutostartFile()));
-    EXPECT_FALSE(LoopEndsWithin(200)) << "the window stays open";
+    EXPECT_FALSE(EndRequestedSoFar()) << "the window stays open";
 
     Click(e.form->Zamknij);
     EXPECT_TRUE(LoopEndsWithin(5000));
@@ -305,7 +305,7 @@ TEST(ListEditing, UnwritableSettingsShowErrorAndKeepWindowOpen)
     e.Add("a.jpg");
     Click(e.form->Zamknij);
     EXPECT_EQ(e.sandbox.errorBoxes.texts, QStringList({QString::fromStdString("Unable to write to " + unwritable + ".")}));
-    EXPECT_FALSE(LoopEndsWithin(200)) << "the close-and-save button does not end the program";
+    EXPECT_FALSE(EndRequestedSoFar()) << "the close-and-save button does not end the program";
     EXPECT_FALSE(std::filesystem::exists(e.AutostartFile())) << "no autostart entry after a failed save";
 }
 
@@ -316,7 +316,7 @@ TEST(ListEditing, UnwritableAutostartShowsErrorAfterSettingsAreSaved)
     e.Add("a.jpg");
     Click(e.form->Zamknij);
     EXPECT_EQ(e.sandbox.errorBoxes.texts, QStringList({"Failed to set data for 'Morvelant'"}));
-    EXPECT_FALSE(LoopEndsWithin(200));
+    EXPECT_FALSE(EndRequestedSoFar());
     EXPECT_NE(e.SettingsFile().find("0=" + e.Entry('0', "a.jpg")), std::string::npos) << "the settings were saved";
 }
 

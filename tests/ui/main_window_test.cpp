@@ -18,8 +18,8 @@
 
 #include <filesystem>
 
+using testing_support::EndRequestedSoFar;
 using testing_support::FormSandbox;
-using testing_support::LoopEndsWithin;
 
 namespace {
 
@@ -259,7 +259,7 @@ TEST_P(ChangeSwitch, RunsTheChangeAndEndsTheProgram)
     sandbox.sandbox.Write("morvelant.ini", "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=2" + picture + "\n");
     TForm1& form = sandbox.Create(GetParam().arguments);
     form.show();
-    EXPECT_EQ(LoopEndsWithin(GetParam().changes ? 5000 : 300), GetParam().changes);
+    EXPECT_EQ(EndRequestedSoFar(), GetParam().changes);
     using testing_support::ShownWallpaper;
     const auto expected = GetParam().changes ? std::vector<ShownWallpaper>{{picture, platform::WallpaperLayout::Tiled}}
                                              : std::vector<ShownWallpaper>{};
@@ -267,12 +267,9 @@ TEST_P(ChangeSwitch, RunsTheChangeAndEndsTheProgram)
     EXPECT_EQ(form.ListBox1->count(), 1) << "the window shows the loaded list either way";
 }
 
+// Its spellings are the core's to tell; the window hands it the first argument.
 INSTANTIATE_TEST_SUITE_P(MainWindow, ChangeSwitch, testing::Values(
-    SwitchCase{"LowerCase", {"/zmien"}, true},
-    SwitchCase{"UpperCase", {"/ZMIEN"}, true},
-    SwitchCase{"MixedCase", {"/Zmien", "extra"}, true},
-    SwitchCase{"LongerWord", {"/ZMIENX"}, false},
-    SwitchCase{"NoSlash", {"ZMIEN"}, false},
+    SwitchCase{"FirstArgument", {"/Zmien", "extra"}, true},
     SwitchCase{"SecondArgument", {"x", "/zmien"}, false},
     SwitchCase{"None", {}, false}
 ), [](const auto& info) { return std::string(info.param.name); });
@@ -298,7 +295,7 @@ TEST_P(ChangeRunOutcome, SetsTheExitStatus)
                                                + (sandbox.sandbox / GetParam().picture) + "\n");
     TForm1& form = sandbox.Create({"/zmien"});
     form.show();
-    EXPECT_EQ(LoopEndsWithin(GetParam().ends ? 5000 : 300), GetParam().ends);
+    EXPECT_EQ(EndRequestedSoFar(), GetParam().ends);
     EXPECT_EQ(form.ExitStatus(), GetParam().exitStatus);
     const QStringList expectedBoxes =
         GetParam().errorBox ? QStringList{QString::fromUtf8(GetParam().errorBox)} : QStringList{};
@@ -315,7 +312,7 @@ TEST(MainWindowStartup, ChangeSwitchWithEmptyListOpensWindowAndWritesNothing)
     FormSandbox sandbox;
     sandbox.sandbox.Write("morvelant.ini", "[MainForm]\nStatus=1\n[Tapety]\n0=0/no/such/picture.jpg\n");
     sandbox.Create({"/zmien"});
-    EXPECT_FALSE(LoopEndsWithin(300));
+    EXPECT_FALSE(EndRequestedSoFar());
     EXPECT_TRUE(sandbox.wallpapers->empty());
     EXPECT_EQ(testing_support::ReadFile(sandbox.SettingsPath()), "[MainForm]\nStatus=1\n[Tapety]\n0=0/no/such/picture.jpg\n");
 }

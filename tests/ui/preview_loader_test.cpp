@@ -172,28 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewOfClaimedSize, testing::Values(
     ClaimCase{"LargestProgressiveDrawn", {4000, 3000}, true, {500, 375}}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-struct ScaleCase {
-    const char* name;
-    QSize picture;
-    QSize drawn;
-    int denominator;
-};
-
-class JpegScale : public testing::TestWithParam<ScaleCase> {};
-
-TEST_P(JpegScale, IsSmallestThatCovers)
-{
-    EXPECT_EQ(JpegScaleFor(GetParam().picture, GetParam().drawn), GetParam().denominator);
-}
-
-INSTANTIATE_TEST_SUITE_P(Preview, JpegScale, testing::Values(
-    ScaleCase{"Photo", {6000, 4000}, {145, 96}, 8},
-    ScaleCase{"Medium", {800, 600}, {145, 108}, 4},
-    ScaleCase{"JustOverHalf", {300, 200}, {145, 96}, 2},
-    ScaleCase{"SmallEnlarged", {100, 100}, {113, 113}, 1},
-    ScaleCase{"RoundsUp", {1153, 900}, {145, 113}, 8}
-), [](const auto& info) { return std::string(info.param.name); });
-
 TEST(PreviewLoad, DamageFoundWhileDrawingReachesTheErrorBox)
 {
     testing_support::FormSandbox sandbox;

@@ -57,6 +57,20 @@ inline bool LoopEndsWithin(int milliseconds)
     return QCoreApplication::exec() == 0;
 }
 
+// Runs the event loop until everything posted so far has run; true when the
+// program asked to end meanwhile. The end is asked for by a queued call, so
+// one asked for before this runs in the same round of posted events as the
+// first marker below; the loop stops after that round, before the second
+// marker, posted during it, could end the loop the other way.
+inline bool EndRequestedSoFar()
+{
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&marker] {
+        QMetaObject::invokeMethod(&marker, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    return QCoreApplication::exec() == 0;
+}
+
 // A main window made in a sandbox: settings file, working directory and XDG
 // folders all inside it.
 class FormSandbox {

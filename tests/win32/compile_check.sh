@@ -16,7 +16,7 @@ jconfig=$(find /usr/include -name jconfig.h -print -quit)
 cp /usr/include/jpeglib.h /usr/include/jmorecfg.h /usr/include/jerror.h "$jconfig" "$headers"/
 
 status=0
-for file in "$source_dir"/platform/win32/*.cpp "$source_dir"/platform/*.cpp "$source_dir"/core/*.cpp; do
+for file in "$source_dir"/platform/win32/*.cpp "$source_dir"/platform/*.cpp "$source_dir"/core/*.cpp "$source_dir"/core/picture/*.cpp; do
     [ -e "$file" ] || continue
     if ! "$compiler" -std=c++20 -Wall -Wextra -Werror -fsyntax-only -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
         -I"$source_dir" -I"$source_dir/platform" -I"$headers" "$file"; then

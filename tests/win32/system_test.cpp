@@ -1,7 +1,7 @@
 // What the Windows build takes from the system: its error texts, its paths,
 // the read-only attribute and its own wallpaper service.
 #include "core/error.h"
-#include "core/picture_file.h"
+#include "core/picture/picture_file.h"
 #include "core/set_wallpaper.h"
 #include "core/jpeg_fixtures.h"
 #include "platform/ascii.h"

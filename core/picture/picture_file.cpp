@@ -1,7 +1,9 @@
 #include "picture_file.h"
 
-#include "error.h"
+#include "core/error.h"
 #include "platform/system.h"
+
+#include <cstdio>
 
 namespace core {
 
@@ -12,6 +14,16 @@ platform::FilePtr OpenPictureFile(const std::string& path)
     if (!file)
         throw Error(FormatMessage("Cannot open file \"%s\". %s", {path, platform::SystemErrorMessage(error)}));
     return file;
+}
+
+std::vector<char> ReadPictureFile(const std::string& path)
+{
+    const platform::FilePtr file = OpenPictureFile(path);
+    std::vector<char> data;
+    char buffer[1 << 16];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        data.insert(data.end(), buffer, buffer + read);
+    return data;
 }
 
 } // namespace core

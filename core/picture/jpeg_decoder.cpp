@@ -1,6 +1,6 @@
 #include "jpeg_decoder.h"
 
-#include "error.h"
+#include "core/error.h"
 
 #include <string>
 

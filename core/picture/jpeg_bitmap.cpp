@@ -1,7 +1,7 @@
 #include "jpeg_bitmap.h"
 
 #include "bmp_layout.h"
-#include "error.h"
+#include "core/error.h"
 #include "jpeg_decoder.h"
 #include "picture_file.h"
 #include "platform/file.h"

@@ -1,0 +1,116 @@
+#include "preview.h"
+
+#include "core/error.h"
+#include "jpeg_decoder.h"
+#include "picture_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+template <typename Value>
+Value Read(const std::vector<char>& data, std::size_t at)
+{
+    Value value{};
+    std::memcpy(&value, data.data() + at, sizeof value);
+    return value;
+}
+
+// The bytes an uncompressed bitmap needs to hold all its rows; 0 when its
+// headers don't tell.
+std::uint64_t BitmapEnd(const std::vector<char>& data, std::uint32_t infoSize)
+{
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint64_t bitsPerPixel = 0;
+    if (infoSize == 12) {
+        width = Read<std::uint16_t>(data, 18);
+        height = Read<std::uint16_t>(data, 20);
+        bitsPerPixel = Read<std::uint16_t>(data, 24);
+    } else {
+        const std::uint32_t compression = Read<std::uint32_t>(data, 30);
+        if (compression != 0 && compression != 3)
+            return 0;
+        width = Read<std::int32_t>(data, 18);
+        height = Read<std::int32_t>(data, 22);
+        bitsPerPixel = Read<std::uint16_t>(data, 28);
+    }
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(std::abs(width)) * bitsPerPixel + 31) / 32 * 4;
+    return Read<std::uint32_t>(data, 10) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
+}
+
+bool TooLargeToPreview(PictureSize size, bool progressive)
+{
+    // Even at 1/8 each of these pixels costs decoding work on the window's
+    // thread, however little data the file holds; a progressive picture also
+    // keeps its every coefficient in memory until the last scan.
+    constexpr std::int64_t kMostSequentialPixels = 16000LL * 16000;
+    constexpr std::int64_t kMostProgressivePixels = 4000LL * 3000;
+    const std::int64_t pixels = static_cast<std::int64_t>(size.width) * size.height;
+    return pixels > (progressive ? kMostProgressivePixels : kMostSequentialPixels);
+}
+
+} // namespace
+
+void CheckBitmapFile(const std::vector<char>& data)
+{
+    constexpr std::size_t kFileHeader = 14;
+    if (data.size() < kFileHeader + 4)
+        throw Error("Stream read error");
+    if (data[0] != 'B' || data[1] != 'M')
+        throw Error("Bitmap image is not valid");
+    const std::uint32_t infoSize = Read<std::uint32_t>(data, kFileHeader);
+    if (infoSize != 12 && infoSize < 40)
+        throw Error("Bitmap image is not valid");
+    if (data.size() < kFileHeader + infoSize || data.size() < BitmapEnd(data, infoSize))
+        throw Error("Stream read error");
+}
+
+PictureSize ReadJpegSize(const std::string& path)
+{
+    const platform::FilePtr file = OpenPictureFile(path);
+    JpegDecoder decoder(file.get());
+    decoder.ReadHeader();
+    return {static_cast<int>(decoder.info().image_width), static_cast<int>(decoder.info().image_height)};
+}
+
+int JpegScaleFor(PictureSize size, PictureSize drawn)
+{
+    for (int denominator : {8, 4, 2}) {
+        const int width = (size.width + denominator - 1) / denominator;
+        const int height = (size.height + denominator - 1) / denominator;
+        if (width >= drawn.width && height >= drawn.height)
+            return denominator;
+    }
+    return 1;
+}
+
+Pixels DecodeJpegPreview(const std::string& path, PictureSize size, PictureSize drawn)
+{
+    const platform::FilePtr file = OpenPictureFile(path);
+    JpegDecoder decoder(file.get());
+    decoder.ReadHeader();
+    jpeg_decompress_struct& info = decoder.info();
+    if (TooLargeToPreview(size, info.progressive_mode))
+        return {};
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(JpegScaleFor(size, drawn));
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    decoder.Start();
+    Pixels pixels{static_cast<int>(info.output_width), static_cast<int>(info.output_height), grey ? 1 : 3, {}};
+    const std::size_t rowBytes = std::size_t{info.output_width} * static_cast<std::size_t>(pixels.channels);
+    pixels.bytes.assign(rowBytes * info.output_height, 0xFF);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.bytes.data() + std::size_t{info.output_scanline} * rowBytes;
+        if (decoder.ReadRows(&row, 1) == 0)
+            break;
+    }
+    return pixels;
+}
+
+} // namespace core
