@@ -7,12 +7,12 @@
 // - the preview of tiny JPEGs whose headers claim huge pictures; goal under
 //   200 ms each.
 //   browse_bench [ROUNDS]
-#include "core/picture/jpeg_decoder.h"
+#include "picture/jpeg_decoder.h"
 #include "platform/file.h"
 #include "side_by_side.h"
-#include "ui/file_list_box.h"
-#include "ui/preview_loader.h"
-#include "ui/preview_picture.h"
+#include "file_list_box.h"
+#include "preview_loader.h"
+#include "preview_picture.h"
 
 #include <QApplication>
 #include <QBuffer>

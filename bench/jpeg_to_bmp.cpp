@@ -2,7 +2,7 @@
 // conversion can be measured in a process of its own.
 //   jpeg_to_bmp PICTURE BITMAP DISPLAY_DEPTH
 #include "core/error.h"
-#include "core/picture/jpeg_bitmap.h"
+#include "picture/jpeg_bitmap.h"
 
 #include <cstdio>
 #include <string>

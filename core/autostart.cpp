@@ -1,6 +1,6 @@
-#include "autostart.h"
+#include "core/autostart.h"
 
-#include "error.h"
+#include "core/error.h"
 #include "platform/autostart.h"
 #include "platform/system.h"
 

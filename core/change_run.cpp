@@ -1,9 +1,9 @@
-#include "change_run.h"
+#include "core/change_run.h"
 
 #include "platform/ascii.h"
-#include "set_wallpaper.h"
-#include "settings.h"
-#include "wallpaper_list.h"
+#include "core/set_wallpaper.h"
+#include "core/settings.h"
+#include "core/wallpaper_list.h"
 
 #include <chrono>
 #include <ctime>

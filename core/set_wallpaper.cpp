@@ -1,6 +1,6 @@
-#include "set_wallpaper.h"
+#include "core/set_wallpaper.h"
 
-#include "error.h"
+#include "core/error.h"
 #include "picture/jpeg_bitmap.h"
 #include "platform/ascii.h"
 #include "platform/registry.h"

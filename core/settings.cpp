@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "core/settings.h"
 
-#include "error.h"
+#include "core/error.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 

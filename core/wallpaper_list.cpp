@@ -1,6 +1,6 @@
-#include "wallpaper_list.h"
+#include "core/wallpaper_list.h"
 
-#include "settings.h"
+#include "core/settings.h"
 #include "platform/file.h"
 #include "platform/system.h"
 

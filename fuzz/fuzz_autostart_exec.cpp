@@ -6,7 +6,7 @@
 //
 // Input: the program's path below "/".
 #include "fields.h"
-#include "platform/posix/autostart_folder.h"
+#include "posix/autostart_folder.h"
 
 #include <glib.h>
 

@@ -6,9 +6,9 @@
 //
 // Input: one byte choosing the display depth, then the picture's bytes.
 #include "core/error.h"
-#include "core/picture/bmp_layout.h"
-#include "core/picture/jpeg_bitmap.h"
-#include "core/picture/jpeg_decoder.h"
+#include "picture/bmp_layout.h"
+#include "picture/jpeg_bitmap.h"
+#include "picture/jpeg_decoder.h"
 #include "fields.h"
 
 #include <cstdint>

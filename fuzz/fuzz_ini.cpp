@@ -6,7 +6,7 @@
 //
 // Input: text \0 section \0 key \0 value \0 operation ("e" erases the key).
 #include "fields.h"
-#include "platform/posix/ini_document.h"
+#include "posix/ini_document.h"
 
 #include <algorithm>
 #include <vector>

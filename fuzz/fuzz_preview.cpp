@@ -6,7 +6,7 @@
 // Input: one byte choosing the file's extension, then the file's bytes.
 #include "core/error.h"
 #include "fields.h"
-#include "ui/preview_loader.h"
+#include "preview_loader.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,7 @@
 // Input: text, then any number of writes as key \0 name \0 data, all
 // separated by \0; an empty key is the desktop's key.
 #include "fields.h"
-#include "platform/posix/reg_file.h"
+#include "posix/reg_file.h"
 
 #include <map>
 #include <utility>

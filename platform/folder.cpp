@@ -1,4 +1,4 @@
-#include "folder.h"
+#include "platform/folder.h"
 
 #include <filesystem>
 #include <system_error>

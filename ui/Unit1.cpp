@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include "alignment_combo_box.h"
 #include "core/autostart.h"
@@ -13,7 +13,7 @@
 #include "file_list_box.h"
 #include "list_box.h"
 #include "look.h"
-#include "oautorze.h"
+#include "ui/oautorze.h"
 #include "on_screen.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"

@@ -1,4 +1,4 @@
-#include "oautorze.h"
+#include "ui/oautorze.h"
 
 #include "about_addresses.h"
 #include "bevel.h"

@@ -1,9 +1,9 @@
-#include "jpeg_bitmap.h"
+#include "picture/jpeg_bitmap.h"
 
-#include "bmp_layout.h"
+#include "picture/bmp_layout.h"
 #include "core/error.h"
-#include "jpeg_decoder.h"
-#include "picture_file.h"
+#include "picture/jpeg_decoder.h"
+#include "core/picture/picture_file.h"
 #include "platform/file.h"
 #include "platform/system.h"
 

@@ -1,4 +1,4 @@
-#include "picture_file.h"
+#include "core/picture/picture_file.h"
 
 #include "core/error.h"
 #include "platform/system.h"

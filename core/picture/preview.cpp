@@ -1,8 +1,8 @@
-#include "preview.h"
+#include "core/picture/preview.h"
 
 #include "core/error.h"
-#include "jpeg_decoder.h"
-#include "picture_file.h"
+#include "picture/jpeg_decoder.h"
+#include "core/picture/picture_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "autostart_folder.h"
+#include "posix/autostart_folder.h"
 
-#include "desktop_entry.h"
+#include "posix/desktop_entry.h"
 #include "platform/file.h"
-#include "platform/posix/process.h"
-#include "xdg.h"
+#include "posix/process.h"
+#include "posix/xdg.h"
 
 #include <fcntl.h>
 #include <unistd.h>

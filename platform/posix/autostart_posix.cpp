@@ -1,6 +1,6 @@
-#include "autostart.h"
+#include "platform/autostart.h"
 
-#include "autostart_folder.h"
+#include "posix/autostart_folder.h"
 
 namespace platform {
 

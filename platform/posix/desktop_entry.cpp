@@ -1,4 +1,4 @@
-#include "desktop_entry.h"
+#include "posix/desktop_entry.h"
 
 namespace platform::posix {
 

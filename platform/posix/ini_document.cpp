@@ -1,4 +1,4 @@
-#include "ini_document.h"
+#include "posix/ini_document.h"
 
 #include "platform/ascii.h"
 

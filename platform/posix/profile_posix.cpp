@@ -1,7 +1,7 @@
-#include "profile.h"
+#include "platform/profile.h"
 
-#include "file.h"
-#include "ini_document.h"
+#include "platform/file.h"
+#include "posix/ini_document.h"
 
 #include <sys/stat.h>
 

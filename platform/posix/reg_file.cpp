@@ -1,4 +1,4 @@
-#include "reg_file.h"
+#include "posix/reg_file.h"
 
 #include "platform/ascii.h"
 

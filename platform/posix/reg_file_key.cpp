@@ -1,8 +1,8 @@
-#include "reg_file_key.h"
+#include "posix/reg_file_key.h"
 
-#include "file.h"
-#include "reg_file.h"
-#include "xdg.h"
+#include "platform/file.h"
+#include "posix/reg_file.h"
+#include "posix/xdg.h"
 
 #include <sys/stat.h>
 

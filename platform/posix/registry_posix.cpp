@@ -1,7 +1,7 @@
-#include "registry.h"
+#include "platform/registry.h"
 
-#include "reg_file.h"
-#include "reg_file_key.h"
+#include "posix/reg_file.h"
+#include "posix/reg_file_key.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "settings_location.h"
+#include "platform/settings_location.h"
 
-#include "file.h"
-#include "xdg.h"
+#include "platform/file.h"
+#include "posix/xdg.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "system.h"
+#include "platform/system.h"
 
-#include "xdg.h"
+#include "posix/xdg.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
-#include "wallpaper_service.h"
+#include "platform/wallpaper_service.h"
 
-#include "system.h"
-#include "wallpaper/backend.h"
-#include "wallpaper/desktop_service.h"
-#include "wallpaper/detect.h"
-#include "xdg.h"
+#include "platform/system.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/desktop_service.h"
+#include "posix/wallpaper/detect.h"
+#include "posix/xdg.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "xdg.h"
+#include "posix/xdg.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "autostart.h"
+#include "platform/autostart.h"
 
-#include "registry.h"
+#include "platform/registry.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "file.h"
-#include "replace_file.h"
+#include "platform/file.h"
+#include "win32/replace_file.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
-#include "profile.h"
-#include "replace_file.h"
+#include "platform/profile.h"
+#include "win32/replace_file.h"
 
 #include <windows.h>
 

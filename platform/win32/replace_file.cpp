@@ -1,4 +1,4 @@
-#include "replace_file.h"
+#include "win32/replace_file.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "settings_location.h"
+#include "platform/settings_location.h"
 
 namespace platform {
 

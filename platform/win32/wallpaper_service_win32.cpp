@@ -1,4 +1,4 @@
-#include "wallpaper_service.h"
+#include "platform/wallpaper_service.h"
 
 #include <windows.h>
 

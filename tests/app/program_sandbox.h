@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/process.h"
+#include "posix/process.h"
 #include "support/sandbox.h"
 
 #include <chrono>

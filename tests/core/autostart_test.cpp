@@ -1,6 +1,6 @@
 #include "core/autostart.h"
 #include "core/error.h"
-#include "platform/posix/autostart_folder.h"
+#include "posix/autostart_folder.h"
 #include "platform/system.h"
 #include "support/errors.h"
 #include "support/sandbox.h"

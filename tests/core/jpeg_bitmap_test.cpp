@@ -1,5 +1,5 @@
-#include "core/picture/bmp_layout.h"
-#include "core/picture/jpeg_bitmap.h"
+#include "picture/bmp_layout.h"
+#include "picture/jpeg_bitmap.h"
 #include "jpeg_fixtures.h"
 #include "support/sandbox.h"
 

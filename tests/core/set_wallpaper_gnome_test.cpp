@@ -3,7 +3,7 @@
 // backend, which needs no session bus.
 #include "core/set_wallpaper.h"
 #include "jpeg_fixtures.h"
-#include "platform/posix/process.h"
+#include "posix/process.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
 #include "support/sandbox.h"

@@ -2,8 +2,8 @@
 // the tools that read it: desktop-file-validate, GLib's launcher (which
 // gnome-session and others use) and systemd's autostart generator.
 #include "platform/autostart.h"
-#include "platform/posix/autostart_folder.h"
-#include "platform/posix/process.h"
+#include "posix/autostart_folder.h"
+#include "posix/process.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

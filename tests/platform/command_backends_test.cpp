@@ -2,8 +2,8 @@
 // needs a Wayland compositor, and LXQt's and LXDE's file managers need their
 // desktops. Stand-in programs of the same names, first on PATH, record the
 // argument vectors they are started with, which is what those tools act on.
-#include "platform/posix/wallpaper/backend.h"
-#include "platform/posix/wallpaper/sway.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/sway.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/wallpaper/detect.h"
+#include "posix/wallpaper/detect.h"
 
 #include <gtest/gtest.h>
 

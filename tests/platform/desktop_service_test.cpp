@@ -1,7 +1,7 @@
 // The service around a desktop's back end: what it hands over, under which
 // name, and what it tells the user. The back end here records its calls; the
 // real ones are tested against their desktops' tools elsewhere.
-#include "platform/posix/wallpaper/desktop_service.h"
+#include "posix/wallpaper/desktop_service.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // GNOME, Cinnamon and MATE back ends against gsettings and the desktops' own
 // schemas, with GSettings' keyfile backend: no session bus is needed, and
 // what gsettings stored is read back with gsettings.
-#include "platform/posix/process.h"
-#include "platform/posix/wallpaper/backend.h"
-#include "platform/posix/wallpaper/literals.h"
+#include "posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/literals.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

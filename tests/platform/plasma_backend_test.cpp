@@ -1,9 +1,9 @@
 // The Plasma back end against a stand-in shell on a session bus of the
 // test's own (Plasma itself cannot run here): the script travels through the
 // real bus and dbus-send and is run in Qt's JavaScript engine as Plasma would.
-#include "platform/posix/process.h"
-#include "platform/posix/wallpaper/backend.h"
-#include "platform/posix/wallpaper/literals.h"
+#include "posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/literals.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 

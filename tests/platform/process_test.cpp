@@ -1,4 +1,4 @@
-#include "platform/posix/process.h"
+#include "posix/process.h"
 
 #include <gtest/gtest.h>
 

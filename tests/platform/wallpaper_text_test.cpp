@@ -2,8 +2,8 @@
 // literal is read back by the real parser (Qt's JavaScript engine, which
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
-#include "platform/posix/wallpaper/literals.h"
-#include "platform/posix/wallpaper/sway.h"
+#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/sway.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The bare X11 back end against feh and hsetroot on an X server of the test's
 // own: the root window's pixmap property is read with xprop and its pixels
 // with ImageMagick's import.
-#include "platform/posix/process.h"
-#include "platform/posix/wallpaper/backend.h"
+#include "posix/process.h"
+#include "posix/wallpaper/backend.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 

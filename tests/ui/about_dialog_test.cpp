@@ -1,10 +1,10 @@
 #include "ui_support.h"
 
-#include "ui/bevel.h"
-#include "ui/bit_btn.h"
-#include "ui/link_label.h"
-#include "ui/look.h"
-#include "ui/memo.h"
+#include "bevel.h"
+#include "bit_btn.h"
+#include "link_label.h"
+#include "look.h"
+#include "memo.h"
 #include "ui/oautorze.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,11 +1,11 @@
 #include "ui_support.h"
 #include "user_actions.h"
 
-#include "ui/alignment_combo_box.h"
-#include "ui/directory_list_box.h"
-#include "ui/file_list_box.h"
-#include "ui/preview_loader.h"
-#include "ui/preview_picture.h"
+#include "alignment_combo_box.h"
+#include "directory_list_box.h"
+#include "file_list_box.h"
+#include "preview_loader.h"
+#include "preview_picture.h"
 
 #include "platform/registry.h"
 

@@ -4,11 +4,11 @@
 #include "ui_support.h"
 #include "user_actions.h"
 
-#include "ui/alignment_combo_box.h"
-#include "ui/file_list_box.h"
-#include "ui/look.h"
+#include "alignment_combo_box.h"
+#include "file_list_box.h"
+#include "look.h"
 #include "ui/oautorze.h"
-#include "ui/on_screen.h"
+#include "on_screen.h"
 
 #include <QCheckBox>
 #include <QFontInfo>

@@ -1,10 +1,10 @@
 #include "ui_support.h"
 
-#include "ui/alignment_combo_box.h"
-#include "ui/directory_list_box.h"
-#include "ui/file_list_box.h"
-#include "ui/preview_picture.h"
-#include "ui/track_bar.h"
+#include "alignment_combo_box.h"
+#include "directory_list_box.h"
+#include "file_list_box.h"
+#include "preview_picture.h"
+#include "track_bar.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ui_support.h"
 
 #include "core/error.h"
-#include "ui/preview_loader.h"
-#include "ui/preview_picture.h"
+#include "preview_loader.h"
+#include "preview_picture.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/list_box.h"
+#include "list_box.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Names beyond ASCII: the program passes UTF-8 everywhere, and the manifest
 // makes UTF-8 the code page of the system's "A" calls.
-#include "core/picture/jpeg_bitmap.h"
+#include "picture/jpeg_bitmap.h"
 #include "core/picture/picture_file.h"
 #include "core/settings.h"
 #include "core/wallpaper_list.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout.h"
+#include "posix/wallpaper/layout.h"
 
 #include <memory>
 #include <string>

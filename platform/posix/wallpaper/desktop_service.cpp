@@ -1,7 +1,7 @@
-#include "desktop_service.h"
+#include "posix/wallpaper/desktop_service.h"
 
 #include "platform/system.h"
-#include "platform/posix/process.h"
+#include "posix/process.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backend.h"
-#include "shown_links.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/shown_links.h"
 #include "platform/wallpaper_service.h"
 
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "detect.h"
+#include "posix/wallpaper/detect.h"
 
 #include "platform/ascii.h"
 

@@ -2,9 +2,9 @@
 // Pantheon), Cinnamon and MATE keep the wallpaper in GSettings; only the
 // schema and the picture's key differ. gsettings parses the value it is given
 // as GVariant text, so the picture goes in as a quoted string literal.
-#include "backend.h"
-#include "literals.h"
-#include "platform/posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/literals.h"
+#include "posix/process.h"
 
 #include <sstream>
 

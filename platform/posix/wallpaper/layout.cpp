@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "posix/wallpaper/layout.h"
 
 namespace platform::posix {
 

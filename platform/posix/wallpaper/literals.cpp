@@ -1,4 +1,4 @@
-#include "literals.h"
+#include "posix/wallpaper/literals.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // LXQt and LXDE draw the desktop with their file managers, which take the
 // wallpaper on the command line and pass it to the running desktop instance.
-#include "backend.h"
-#include "platform/posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/process.h"
 
 namespace platform::posix {
 

@@ -1,10 +1,10 @@
 // KDE Plasma takes the wallpaper from a desktop script run by plasmashell,
 // sent over D-Bus with dbus-send. The path travels inside the script's text
 // as a percent-encoded URI in a string literal, so it stays data.
-#include "backend.h"
-#include "literals.h"
-#include "plasma.h"
-#include "platform/posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/plasma.h"
+#include "posix/process.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
-#include "shown_links.h"
+#include "posix/wallpaper/shown_links.h"
 
-#include "platform/posix/xdg.h"
+#include "posix/xdg.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // sway sets the wallpaper through its own command, sent with swaymsg; sway
 // then runs swaybg itself. sway answers success even for a file it cannot
 // open, which is why the service checks the picture is readable first.
-#include "backend.h"
-#include "literals.h"
-#include "platform/posix/process.h"
-#include "sway.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/literals.h"
+#include "posix/process.h"
+#include "posix/wallpaper/sway.h"
 
 namespace platform::posix {
 

@@ -2,11 +2,11 @@
 // have no wallpaper command; swaybg draws it there. A new swaybg is started
 // for each change, and the previous one, found by the process id and start
 // time kept in the state folder, is ended once the new one is running.
-#include "backend.h"
+#include "posix/wallpaper/backend.h"
 #include "platform/file.h"
-#include "platform/posix/process.h"
-#include "platform/posix/xdg.h"
-#include "sway.h"
+#include "posix/process.h"
+#include "posix/xdg.h"
+#include "posix/wallpaper/sway.h"
 
 #include <signal.h>
 #include <poll.h>

@@ -1,7 +1,7 @@
 // A bare X11 session (i3, openbox, fluxbox...) shows the root window's
 // background, which feh sets, or hsetroot where feh is missing.
-#include "backend.h"
-#include "platform/posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/process.h"
 
 namespace platform::posix {
 

@@ -2,8 +2,8 @@
 // of xfconf: .../monitor<NAME>/workspace<N>/last-image (a plain path) and
 // image-style beside it. Every existing picture property is set; on a desktop
 // that has none yet, they are created for workspace 0 of each monitor.
-#include "backend.h"
-#include "platform/posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/process.h"
 
 #include <optional>
 #include <set>

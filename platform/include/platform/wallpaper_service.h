@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper_layout.h"
+#include "platform/wallpaper_layout.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control_states.h"
+#include "ui/control_states.h"
 
 #include <QStringList>
 #include <QWidget>
