@@ -14,7 +14,9 @@ const char kEntryName[] = "Morvelant";
 
 void RegisterAutostart()
 {
-    const std::string commandLine = "\"" + platform::ExecutablePath() + "\" /zmien";
+    std::string commandLine = "\"";
+    commandLine += platform::ExecutablePath();
+    commandLine += "\" /zmien";
     if (!platform::WriteAutostartEntry(kEntryName, commandLine))
         throw Error(FormatMessage("Failed to set data for '%s'", {kEntryName}));
 }
