@@ -10,8 +10,12 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, int& error)
     namespace fs = std::filesystem;
     std::error_code failure;
     std::vector<FolderEntry> entries;
-    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
-        std::string name = it->path().filename().string();
+    // Names go through char8_t: MinGW's narrow conversion ignores the UTF-8
+    // code page, and on POSIX the bytes pass unchanged either way.
+    const fs::path path(std::u8string(folder.begin(), folder.end()));
+    for (fs::directory_iterator it(path, failure), end; !failure && it != end; it.increment(failure)) {
+        const std::u8string utf8 = it->path().filename().u8string();
+        std::string name(utf8.begin(), utf8.end());
         if (name.front() == '.')
             continue;
         // The entry's cached type answers without a further call, but for links.

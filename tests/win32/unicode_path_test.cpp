@@ -6,10 +6,13 @@
 #include "core/wallpaper_list.h"
 #include "core/jpeg_fixtures.h"
 #include "platform/file.h"
+#include "platform/folder.h"
 #include "platform/profile.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <windows.h>
 
@@ -36,6 +39,23 @@ TEST(UnicodePaths, FilesAndFoldersAreFoundByTheirNames)
     const std::string bitmap = sandbox / (std::string(kName) + ".bmp");
     core::ConvertJpegToBitmap(picture, bitmap, 24);
     EXPECT_EQ(ReadFile(bitmap).size(), 54u + 24 * 8);
+}
+
+// The browsers list folders with such names and show the files in them.
+TEST(UnicodePaths, FolderListingNamesEntriesInUtf8)
+{
+    Sandbox sandbox;
+    sandbox.Write(std::string(kName) + "/" + kName + ".jpg", "picture");
+    sandbox.Write(std::string(kName) + "/" + kName + "/inside.txt", "");
+    int error = -1;
+    auto entries = platform::ListFolder(sandbox / kName, error);
+    EXPECT_EQ(error, 0);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, kName);
+    EXPECT_EQ(entries[0].kind, platform::FolderEntry::Kind::Folder);
+    EXPECT_EQ(entries[1].name, std::string(kName) + ".jpg");
+    EXPECT_EQ(entries[1].kind, platform::FolderEntry::Kind::File);
 }
 
 // The settings file holds UTF-8, as the POSIX build writes and reads it.
