@@ -4,11 +4,26 @@
 #include "platform/wallpaper_service.h"
 #include "ui/Unit1.h"
 #include "ui/oautorze.h"
+#include "ui/resource_picture.h"
 
 #include <QApplication>
 
 #include <string>
 #include <vector>
+
+namespace {
+
+// The loop of a run whose end was asked for before the loop began: a change
+// run. As in the system's message queue, the quit request is taken after what
+// was posted before it but ahead of any painting or timer, so the window is
+// shown and never painted, and no font is loaded for it.
+int RunUntilQuit()
+{
+    QCoreApplication::sendPostedEvents();
+    return 0;
+}
+
+} // namespace
 
 int MorvelantRunWindow(int argc, char* argv[])
 {
@@ -17,7 +32,7 @@ int MorvelantRunWindow(int argc, char* argv[])
     const std::vector<std::string> arguments(argv, argv + argc);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.
     QApplication::setDesktopFileName(QStringLiteral("example.morvelant.morvelant"));
 
@@ -31,7 +46,7 @@ int MorvelantRunWindow(int argc, char* argv[])
     OAutorzeFrm = &oAutorzeFrm;
 
     form1.show();
-    const int result = QApplication::exec();
+    const int result = form1.EndRequested() ? RunUntilQuit() : QApplication::exec();
     OAutorzeFrm = nullptr;
     core::WallpaperList.Reset();
     return result != 0 ? result : form1.ExitStatus();

@@ -177,6 +177,54 @@ DGGGDDGGGD......
 ................
 MAP
 
+# The directory browser's folders: closed for a subfolder, open for each
+# folder on the path down to the current one.
+pixmap folder-closed.png <<'MAP'
+K #000000
+Y #FFFF00
+W #FFFFFF
+g #808000
+................
+................
+................
+.KKKKK..........
+KYYYYYK.........
+KYYYYYYKKKKKKKK.
+KWWWWWWWWWWWWWWK
+KWYYYYYYYYYYYYgK
+KWYYYYYYYYYYYYgK
+KWYYYYYYYYYYYYgK
+KWYYYYYYYYYYYYgK
+KWYYYYYYYYYYYYgK
+KWYYYYYYYYYYYYgK
+KggggggggggggggK
+KKKKKKKKKKKKKKKK
+................
+MAP
+
+pixmap folder-open.png <<'MAP'
+K #000000
+Y #FFFF00
+W #FFFFFF
+g #808000
+................
+................
+................
+.KKKKK..........
+KYYYYYK.........
+KYYYYYYKKKKKKK..
+KYYYYYYYYYYYYK..
+KYYYKKKKKKKKKKKK
+KYYKWWWWWWWWWWWK
+KYKWYYYYYYYYYgK.
+KYKWYYYYYYYYYgK.
+KKWYYYYYYYYYgK..
+KKWYYYYYYYYYgK..
+KWgggggggggggK..
+KKKKKKKKKKKKKK..
+................
+MAP
+
 # Banner, 85 x 397 (shown stretched to 73 x 417). Drawn lying on its side and
 # turned a quarter left, so the name reads from bottom to top.
 save_png banner.png -size 397x85 gradient:'#CBD1E6-#B7BED8' \

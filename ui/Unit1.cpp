@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "alignment_combo_box.h"
+#include "banner.h"
 #include "core/autostart.h"
 #include "bit_btn.h"
 #include "core/change_run.h"
@@ -15,17 +16,18 @@
 #include "look.h"
 #include "ui/oautorze.h"
 #include "on_screen.h"
+#include "ui/resource_picture.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "screen_bits.h"
 #include "tool_bar.h"
 #include "track_bar.h"
+#include "zone.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,9 +59,9 @@ QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& caption, const
     return label;
 }
 
-QGroupBox* MakeZone(QWidget* parent, QRect geometry, const QString& caption, const QFont& font)
+Zone* MakeZone(QWidget* parent, QRect geometry, const QString& caption, const QFont& font)
 {
-    auto* zone = new QGroupBox(caption, parent);
+    auto* zone = new Zone(caption, parent);
     zone->setGeometry(geometry);
     // The title's look; every control inside states its own font and colour.
     zone->setFont(font);
@@ -124,7 +126,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls()
 {
     setWindowTitle(QStringLiteral("Morvelant 1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/icon.png")));
     setFixedSize(kWindowWidth, kWindowHeight);
     PlaceOnScreen(this, {251, 209});
     setFont(UiFont("MS Sans Serif", 7));
@@ -134,10 +136,8 @@ void TForm1::CreateControls()
     ImageList = LoadImageList({QStringLiteral(":/tool-add.png"), QStringLiteral(":/tool-remove.png"),
                                QStringLiteral(":/tool-save.png")});
 
-    Tytul = new QLabel(this);
+    Tytul = new Banner(QStringLiteral(":/banner.png"), this);
     Tytul->setGeometry(0, 0, 73, 417);
-    Tytul->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
-    Tytul->setScaledContents(true);
 
     Podglad = MakeZone(this, {80, 8, 161, 161}, QStringLiteral("  Strefa podglądu  "), UiFont("Verdana", 13, true, true));
     PodgladImg = new PreviewPicture(Podglad);
@@ -215,8 +215,10 @@ void TForm1::CreateControls()
     WyrownanieCombo = new AlignmentComboBox(this);
     WyrownanieCombo->setGeometry(416, 206, 89, 18);
     WyrownanieCombo->setToolTip(QStringLiteral("Tu mozesz ustawic sposob rozmieszczenia na pulpicie"));
-    WyrownanieCombo->addItems({QStringLiteral("Do środka"), QStringLiteral("Rozciągnięcie"), QStringLiteral("Sąsiadująco")});
+    // The font before the items: a font change lays the items out again,
+    // which measures their texts and so loads the fonts.
     WyrownanieCombo->setFont(UiFont("Arial", 9));
+    WyrownanieCombo->addItems({QStringLiteral("Do środka"), QStringLiteral("Rozciągnięcie"), QStringLiteral("Sąsiadująco")});
     SetTextColor(WyrownanieCombo, colors::kText);
     SetBackgroundColor(WyrownanieCombo, colors::kWhite);
     WyrownanieCombo->SetItemIndex(0);
@@ -335,6 +337,7 @@ core::Desktop TForm1::Desktop() const
 
 void TForm1::RequestEnd()
 {
+    endRequested_ = true;
     // Queued: it takes effect once the running handler has returned, and an
     // exit asked for before the loop runs would be dropped. The loop ends
     // without first closing the windows one by one, as quit() would: under
@@ -381,7 +384,9 @@ void TForm1::FormCreate()
 
 void TForm1::SetPathLabel(const QString& text)
 {
-    // One line that sizes itself to its text.
+    // One line that sizes itself to its text when the text changes.
+    if (text == sciezkaLabel->text())
+        return;
     sciezkaLabel->setText(text);
     sciezkaLabel->adjustSize();
 }

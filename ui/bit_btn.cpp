@@ -1,5 +1,7 @@
 #include "bit_btn.h"
 
+#include "ui/resource_picture.h"
+
 #include <QDialog>
 
 namespace {
@@ -20,7 +22,7 @@ QString GlyphOf(BitBtn::Kind kind)
 } // namespace
 
 BitBtn::BitBtn(Kind kind, const QString& caption, QWidget* parent)
-    : QPushButton(QIcon(GlyphOf(kind)), caption, parent)
+    : QPushButton(ResourceIcon(GlyphOf(kind)), caption, parent)
 {
     setIconSize({16, 16});
     switch (kind) {

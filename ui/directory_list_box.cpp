@@ -6,11 +6,11 @@
 #include "file_list_box.h"
 #include "platform/folder.h"
 #include "platform/system.h"
+#include "ui/resource_picture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -70,8 +70,8 @@ void DirectoryListBox::SetDirectory(const QString& directory)
 void DirectoryListBox::Fill(const QStringList& subfolders)
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = ResourceIcon(QStringLiteral(":/folder-open.png"));
+    const QIcon closed = ResourceIcon(QStringLiteral(":/folder-closed.png"));
     // The root is "/" on POSIX and the drive ("C:/") elsewhere.
     QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
     QString walked = directory_.startsWith('/') ? QStringLiteral("/") : parts.takeFirst() + '/';

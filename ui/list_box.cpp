@@ -4,34 +4,58 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
-namespace {
-
-class FixedHeightDelegate final : public QStyledItemDelegate {
+// Rows of one height and of the list's own width: laying them out measures
+// no text, and a name too long for the list is elided.
+class RowDelegate final : public QStyledItemDelegate {
 public:
-    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, height_}; }
+
+    int Height() const { return height_; }
+    void SetHeight(int height) { height_ = height; }
 
 private:
-    int height_;
+    int height_ = 0; // 0: not measured yet
 };
-
-} // namespace
 
 ListBox::ListBox(QWidget* parent)
     : QListWidget(parent)
+    , rows_(new RowDelegate(this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setItemDelegate(rows_);
 }
 
 void ListBox::SetItemHeight(int height)
 {
-    setItemDelegate(new FixedHeightDelegate(height, this));
+    fixedHeight_ = true;
+    rows_->SetHeight(height);
     setIconSize({height - 2, height - 2});
+    scheduleDelayedItemsLayout();
+}
+
+void ListBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && !fixedHeight_)
+        rows_->SetHeight(0);
+    QListWidget::changeEvent(event);
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    if (!fixedHeight_ && rows_->Height() == 0) {
+        // The height the style gives a row of one line of text in this font.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = QStringLiteral("Xg");
+        rows_->SetHeight(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).height());
+        scheduleDelayedItemsLayout();
+        executeDelayedItemsLayout();
+    }
+    QListWidget::paintEvent(event);
 }
 
 int ListBox::ItemIndex() const

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+class RowDelegate;
+
 // A list whose Click and DblClick signals report only what the user does:
 // a mouse click on a row (also on the selected one), every row reached with
 // the keyboard, and a double-click after the click of its first press, or
@@ -13,7 +15,10 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    // Every row this many pixels high, whatever its font needs.
+    // Every row this many pixels high, whatever its font needs. Without it
+    // the rows are as high as the font needs, measured when the list is first
+    // painted: measuring loads the fonts, which a window that is never
+    // painted (a change run's) has no use for.
     void SetItemHeight(int height);
 
     // The selected row, -1 for none.
@@ -25,12 +30,16 @@ signals:
     void DblClick();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    RowDelegate* rows_;
+    bool fixedHeight_ = false;
     bool pressedOnRow_ = false;
     bool inDoubleClick_ = false;
 };

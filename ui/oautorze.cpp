@@ -7,6 +7,7 @@
 #include "look.h"
 #include "memo.h"
 #include "on_screen.h"
+#include "ui/resource_picture.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -65,28 +66,34 @@ TOAutorzeFrm::TOAutorzeFrm(QWidget* parent, AboutAddresses addresses)
                           | Qt::WindowCloseButtonHint)
     , addresses_(std::move(addresses))
 {
-    CreateControls();
-    ConnectHandlers();
-}
-
-void TOAutorzeFrm::CreateControls()
-{
     setWindowTitle(QStringLiteral("O programie"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/icon.png")));
     setFixedSize(kClientWidth, kClientHeight);
     // Placed, so the dialog does not centre itself over the main window.
     PlaceOnScreen(this, {184, 363});
     setFont(UiFont("MS Sans Serif", 11));
     SetWindowLook(this, colors::kDialog);
+}
 
+void TOAutorzeFrm::setVisible(bool visible)
+{
+    if (visible && !BitBtn1) {
+        CreateControls();
+        ConnectHandlers();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TOAutorzeFrm::CreateControls()
+{
     Image1 = new QLabel(this);
     Image1->setGeometry(88, 40, 33, 33);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Image1->setPixmap(QPixmap::fromImage(ResourcePicture(QStringLiteral(":/icon.png"))));
 
     Image2 = new QLabel(this);
     Image2->move(16, 8);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    Image2->setPixmap(QPixmap::fromImage(ResourcePicture(QStringLiteral(":/logo.jpg"))));
     Image2->resize(Image2->pixmap().size());
 
     Bevel1 = new TopLineBevel(this);

@@ -1,5 +1,7 @@
 #include "tool_bar.h"
 
+#include "ui/resource_picture.h"
+
 #include <QImage>
 
 namespace {
@@ -28,7 +30,7 @@ std::vector<QIcon> LoadImageList(const QStringList& resourceNames)
 {
     std::vector<QIcon> images;
     for (const QString& name : resourceNames) {
-        const QImage picture(name);
+        const QImage picture = ResourcePicture(name);
         // Disabled buttons show their picture greyed and faded, its mask kept.
         QImage greyed = picture.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < greyed.height(); ++y) {

@@ -104,6 +104,7 @@ class AboutDialogLayout : public testing::TestWithParam<ControlCase> {};
 TEST_P(AboutDialogLayout, ControlSitsWhereDesigned)
 {
     TOAutorzeFrm dialog;
+    ShowActive(dialog);
     const auto* control = dialog.findChild<QWidget*>(GetParam().name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->parentWidget(), &dialog);
@@ -160,6 +161,7 @@ TEST(AboutDialog, OpensAtItsDesignedPositionNotOverTheMainWindow)
 TEST(AboutDialog, IconLiesOverTheLogoAndTheOkButtonOverTheTextBox)
 {
     TOAutorzeFrm dialog;
+    ShowActive(dialog);
     EXPECT_EQ(dialog.childAt(100, 50), dialog.Image1);
     EXPECT_EQ(dialog.childAt(30, 20), dialog.Image2);
     EXPECT_EQ(dialog.childAt(384, 116), dialog.BitBtn1);
@@ -192,6 +194,7 @@ TEST(AboutDialog, OkButtonIsTheDefaultButtonFirstInTheTabOrder)
 TEST(AboutDialog, DescriptionIsReadOnlyCentredWhiteTextWithoutAFrame)
 {
     TOAutorzeFrm dialog;
+    ShowActive(dialog);
     const Memo* memo = dialog.Memo1;
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_FALSE(memo->tabChangesFocus());
@@ -242,6 +245,7 @@ TEST(AboutDialog, DescriptionFitsWithItsLastLinesClearOfTheOkButton)
 TEST(AboutDialog, LinksShowTheConfiguredAddressesInTheirNormalLook)
 {
     TOAutorzeFrm dialog;
+    ShowActive(dialog);
     const AboutAddresses configured = ConfiguredAboutAddresses();
     EXPECT_EQ(dialog.Label3->text(), configured.web);
     EXPECT_EQ(dialog.Label4->text(), configured.email);

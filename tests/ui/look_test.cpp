@@ -9,10 +9,10 @@
 #include "look.h"
 #include "ui/oautorze.h"
 #include "on_screen.h"
+#include "zone.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +66,7 @@ TEST_P(DesignColours, HoldUnderADarkPalette)
     FormSandbox sandbox;
     TForm1& form = sandbox.Create();
     TOAutorzeFrm about;
+    about.show();
     QWidget* window = QString(GetParam().window) == "form" ? static_cast<QWidget*>(&form) : &about;
     const auto* control = window->findChild<QWidget*>(GetParam().control);
     ASSERT_NE(control, nullptr);
@@ -110,8 +111,8 @@ QString CaptionOf(const QWidget* control)
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
-    if (auto* zone = qobject_cast<const QGroupBox*>(control))
-        return zone->title();
+    if (auto* zone = qobject_cast<const Zone*>(control))
+        return zone->Title();
     return {};
 }
 
@@ -122,6 +123,7 @@ TEST_P(Captions, FitTheirControlsInTheFontResolved)
     FormSandbox sandbox;
     TForm1& form = sandbox.Create();
     TOAutorzeFrm about;
+    about.show();
     auto* control = form.findChild<QWidget*>(GetParam().name);
     if (!control)
         control = about.findChild<QWidget*>(GetParam().name);
@@ -136,14 +138,10 @@ TEST_P(Captions, FitTheirControlsInTheFontResolved)
     // its glyph or indicator and margins; a combo box's longest item with
     // its arrow.
     const int text = QFontMetrics(control->font()).horizontalAdvance(CaptionOf(control).remove('&'));
-    if (auto* zone = qobject_cast<QGroupBox*>(control)) {
-        QStyleOptionGroupBox option;
-        option.initFrom(zone);
-        option.text = zone->title();
-        option.textAlignment = zone->alignment();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (auto* zone = qobject_cast<const Zone*>(control)) {
+        const QStyleOptionGroupBox option = zone->StyleOption();
         const QRect title = zone->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, zone);
-        EXPECT_LE(title.x() + text, zone->width()) << zone->title().toStdString();
+        EXPECT_LE(title.x() + text, zone->width()) << zone->Title().toStdString();
     } else {
         EXPECT_LE(control->sizeHint().width(), control->width()) << CaptionOf(control).toStdString();
         EXPECT_LE(text, control->width());
@@ -219,6 +217,7 @@ public:
         form = &sandbox.Create();
         form->PodgladChkBox->setChecked(false);
         form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
         QApplication::setActiveWindow(form);
     }
 

@@ -1,15 +1,16 @@
 #include "ui_support.h"
 
 #include "alignment_combo_box.h"
+#include "banner.h"
 #include "directory_list_box.h"
 #include "file_list_box.h"
 #include "preview_picture.h"
 #include "track_bar.h"
+#include "zone.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -29,8 +30,8 @@ QString TextOf(const QWidget* widget)
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
         return button->text();
-    if (auto* zone = qobject_cast<const QGroupBox*>(widget))
-        return zone->title();
+    if (auto* zone = qobject_cast<const Zone*>(widget))
+        return zone->Title();
     return {};
 }
 
@@ -149,7 +150,7 @@ TEST(MainWindow, ZoneTitlesAreBoldAndUnderlinedButNotTheirControls)
 {
     FormSandbox sandbox;
     TForm1& form = sandbox.Create();
-    for (const QGroupBox* zone : {form.Podglad, form.Tapety, form.Konfiguracja}) {
+    for (const Zone* zone : {form.Podglad, form.Tapety, form.Konfiguracja}) {
         EXPECT_TRUE(zone->font().bold());
         EXPECT_TRUE(zone->font().underline());
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AlignmentComboBox;
+class Banner;
 class BitBtn;
 class DirectoryListBox;
 class DriveComboBox;
@@ -19,9 +20,9 @@ class ListBox;
 class PreviewPicture;
 class ToolBar;
 class TrackBar;
+class Zone;
 class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QIcon;
 class QLabel;
 class QPushButton;
@@ -52,13 +53,16 @@ public:
     // The program's exit status once the window is closed: a change run's
     // outcome (core::ExitStatus), else 0.
     int ExitStatus() const { return exitStatus_; }
+    // True once the program's end has been asked for (a change run that
+    // ended well, or a close button).
+    bool EndRequested() const { return endRequested_; }
 
     // Controls, in creation order.
-    QLabel* Tytul;                      // banner along the left edge
-    QGroupBox* Podglad;                 // preview zone
+    Banner* Tytul;                      // banner along the left edge
+    Zone* Podglad;                      // preview zone
     PreviewPicture* PodgladImg;         // preview picture
     QCheckBox* PodgladChkBox;           // preview on or off
-    QGroupBox* Tapety;                  // wallpaper zone
+    Zone* Tapety;                       // wallpaper zone
     QLabel* LabelSc;                    // path caption
     QLabel* sciezkaLabel;               // path of the selected picture
     QLabel* Label3;                     // alignment selector's caption
@@ -72,7 +76,7 @@ public:
     ListBox* ListBox1;                  // the wallpaper list, row i showing entry i
     DriveComboBox* DriveCombo;          // drive selector
     QPushButton* Zamknij;               // save and close
-    QGroupBox* Konfiguracja;            // configuration zone
+    Zone* Konfiguracja;                 // configuration zone
     QLabel* Label1;                     // frequency caption
     QLabel* Label2;                     // order caption
     QLabel* Label4;                     // transparency caption
@@ -126,4 +130,5 @@ private:
     std::unique_ptr<platform::WallpaperService> wallpaperService_;
     int alphaBlendValue_ = 255;
     int exitStatus_ = 0;
+    bool endRequested_ = false;
 };

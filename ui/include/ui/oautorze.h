@@ -27,15 +27,20 @@ class TOAutorzeFrm : public QDialog {
 public:
     explicit TOAutorzeFrm(QWidget* parent = nullptr, AboutAddresses addresses = ConfiguredAboutAddresses());
 
-    // Controls, in creation order.
-    QLabel* Image1;
-    QLabel* Image2;
-    TopLineBevel* Bevel1;
-    QLabel* Label2;
-    BitBtn* BitBtn1;
-    Memo* Memo1;
-    LinkLabel* Label3;
-    LinkLabel* Label4;
+    // Makes the controls before the dialog is first shown: laying out their
+    // texts loads the fonts, and decoding the pictures takes time, which a
+    // change run, where the dialog is never shown, has no use for.
+    void setVisible(bool visible) override;
+
+    // Controls, in creation order; null until the dialog is first shown.
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    TopLineBevel* Bevel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    BitBtn* BitBtn1 = nullptr;
+    Memo* Memo1 = nullptr;
+    LinkLabel* Label3 = nullptr;
+    LinkLabel* Label4 = nullptr;
 
     // Event handlers.
     void Label3MouseMove();

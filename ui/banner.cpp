@@ -1,0 +1,26 @@
+#include "banner.h"
+
+#include "ui/resource_picture.h"
+
+#include <QPainter>
+
+#include <utility>
+
+Banner::Banner(QString resource, QWidget* parent)
+    : QWidget(parent)
+    , resource_(std::move(resource))
+{
+}
+
+const QPixmap& Banner::Picture() const
+{
+    if (picture_.isNull())
+        picture_ = QPixmap::fromImage(ResourcePicture(resource_));
+    return picture_;
+}
+
+void Banner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), Picture());
+}
