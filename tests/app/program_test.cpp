@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,63 @@ INSTANTIATE_TEST_SUITE_P(Program, InteractiveStart, testing::Values(
     // it as it was given.
     StayingCase{"QtOptionBeforeTheSwitch", {"-reverse", "/zmien"},
                 "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct FontCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool fontsOpened;
+};
+
+// The font files a run of the program opens, from strace's record of it.
+std::set<std::string> FontFilesOpened(const std::string& trace)
+{
+    std::set<std::string> fonts;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find("open");
+        const auto quote = line.find('"', start);
+        const auto end = quote == std::string::npos ? quote : line.find('"', quote + 1);
+        if (start == std::string::npos || end == std::string::npos || line.find("= -1 ") != std::string::npos)
+            continue;
+        const std::string path = line.substr(quote + 1, end - quote - 1);
+        for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb", ".pcf.gz"}) {
+            if (path.ends_with(suffix))
+                fonts.insert(path);
+        }
+    }
+    return fonts;
+}
+
+// A change run's window is shown and ended before it is ever painted, and
+// nothing in it lays out text before then: the run opens no font. Loading the
+// fonts for one caption took longer than the whole change run's own work. The
+// window that stays open, painted, is the trace's own check.
+class FontLoading : public ProgramTest, public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontLoading, WaitsForTheFirstPaint)
+{
+    if (!platform::posix::RunProcess({"strace", "-o", "/dev/null", "true"}).Succeeded())
+        GTEST_SKIP() << "strace cannot trace here";
+    WriteSettings("[MainForm]\nStatus=1\nCzestotliwosc=0\nKatalog={pics}\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n");
+    const std::string trace = program.sandbox / "trace";
+    std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace,
+                                     "timeout", "3", program.Program()};
+    command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const auto run = platform::posix::RunProcess(command, kRunLimit);
+    ASSERT_EQ(run.outcome, platform::posix::ProcessResult::Outcome::Exited) << run.errors;
+    // The change run hands the bitmap to no desktop (3); the open window is
+    // ended by timeout (124).
+    EXPECT_EQ(run.exitCode, GetParam().fontsOpened ? 124 : 3) << run.errors;
+
+    ASSERT_NE(ReadFile(trace).find(program.SettingsPath()), std::string::npos) << "the trace follows the program";
+    const std::set<std::string> fonts = FontFilesOpened(trace);
+    EXPECT_EQ(!fonts.empty(), GetParam().fontsOpened) << testing::PrintToString(fonts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FontLoading, testing::Values(
+    FontCase{"ChangeRun", {"/zmien"}, false},
+    FontCase{"OpenWindow", {}, true}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 std::string GnomeBackground(const char* key)

@@ -4,6 +4,7 @@
 #include "banner.h"
 #include "directory_list_box.h"
 #include "file_list_box.h"
+#include "list_box.h"
 #include "preview_picture.h"
 #include "track_bar.h"
 #include "zone.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,66 @@ TEST(MainWindow, IsFixedAndPlacedAtItsDesignedPosition)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     // The banner reaches below the client area and is cut off there.
     EXPECT_GT(form.Tytul->geometry().bottom(), form.height());
+}
+
+struct RowCase {
+    const char* list;
+    int height; // 0: as high as the list's font needs
+};
+
+class ListRows : public testing::TestWithParam<RowCase> {};
+
+// Row heights are settled at the first paint; a user meets the lists painted.
+TEST_P(ListRows, AreAsHighAsDesignedAndAsWideAsTheListOncePainted)
+{
+    FormSandbox sandbox;
+    sandbox.sandbox.Write("pics/sub/a.jpg", "");
+    sandbox.sandbox.Write("pics/sub/b.bmp", "");
+    sandbox.sandbox.Write("morvelant.ini", "[MainForm]\nStatus=1\nKatalog=" + sandbox.sandbox / "pics/sub"
+                                               + "\n[Tapety]\n0=0" + sandbox.sandbox / "pics/sub/a.jpg" + "\n1=0"
+                                               + sandbox.sandbox / "pics/sub/b.bmp" + "\n");
+    TForm1& form = sandbox.Create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto* list = form.findChild<ListBox*>(GetParam().list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    if (GetParam().height) {
+        EXPECT_EQ(first.height(), GetParam().height);
+    } else {
+        const int fontHeight = QFontMetrics(list->font()).height();
+        EXPECT_GE(first.height(), fontHeight);
+        EXPECT_LE(first.height(), fontHeight + 8);
+    }
+    EXPECT_EQ(second.height(), first.height());
+    EXPECT_EQ(second.top(), first.bottom() + 1);
+    EXPECT_EQ(first.width(), list->viewport()->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ListRows, testing::Values(
+    RowCase{"FileList", 13},
+    RowCase{"DirectoryList", 16},
+    RowCase{"ListBox1", 0}
+), [](const auto& info) { return std::string(info.param.list); });
+
+TEST(MainWindow, BannerIsItsPictureStretchedOverItsArea)
+{
+    FormSandbox sandbox;
+    TForm1& form = sandbox.Create();
+    const QImage picture = form.Tytul->Picture().toImage();
+    ASSERT_EQ(picture.size(), QSize(85, 397));
+    const QImage shot = form.Tytul->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(73, 417));
+    for (const QPoint at : {QPoint(4, 4), QPoint(36, 60), QPoint(20, 300), QPoint(68, 410)}) {
+        const QColor drawn = shot.pixelColor(at);
+        const QColor original = picture.pixelColor(at.x() * 85 / 73, at.y() * 397 / 417);
+        EXPECT_NEAR(drawn.red(), original.red(), 24) << at.x() << "," << at.y();
+        EXPECT_NEAR(drawn.green(), original.green(), 24) << at.x() << "," << at.y();
+        EXPECT_NEAR(drawn.blue(), original.blue(), 24) << at.x() << "," << at.y();
+    }
 }
 
 TEST(MainWindow, StartsWithSwitchedControlsInTheirInitialState)
