@@ -96,7 +96,7 @@ void Contender::PrintHeading()
 
 void Contender::Print() const
 {
-    std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), Median(cpuSeconds), PeakMegabytes());
+    std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), MedianCpuSeconds(), PeakMegabytes());
 }
 
 TempFolder::TempFolder()

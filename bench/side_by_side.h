@@ -33,6 +33,7 @@ struct Contender {
 
     void RunOnce();
     double MedianSeconds() const { return Median(seconds); }
+    double MedianCpuSeconds() const { return Median(cpuSeconds); }
     double PeakMegabytes() const { return static_cast<double>(peakKilobytes) / 1024.0; }
     // One line: name, median wall time, median processor time, peak memory.
     void Print() const;

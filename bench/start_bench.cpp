@@ -43,6 +43,10 @@ int main(int argc, char* argv[])
             contender->Print();
         std::printf("time ratio   change run offscreen %.2fx the minimal window's (goal <= 1.3x)\n",
                     change.MedianSeconds() / minimal.MedianSeconds());
+        // Processor time leaves out the waits for the disk (the change run
+        // syncs what it writes) and for a busy machine's cores.
+        std::printf("cpu ratio    change run offscreen %.2fx the minimal window's\n",
+                    change.MedianCpuSeconds() / minimal.MedianCpuSeconds());
         std::printf("time ratio   change run without a display %.2fx the offscreen one (goal <= 0.3x)\n",
                     headless.MedianSeconds() / change.MedianSeconds());
         return 0;
