@@ -21,6 +21,11 @@ const QPixmap& Banner::Picture() const
 
 void Banner::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.drawPixmap(rect(), Picture());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (stretched_.size() != pixels) {
+        stretched_ = Picture().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        stretched_.setDevicePixelRatio(ratio);
+    }
+    QPainter(this).drawPixmap(0, 0, stretched_);
 }

@@ -4,15 +4,16 @@
 #include <QString>
 #include <QWidget>
 
-// A picture from the program's resources stretched over its whole area. It is
-// decoded when first painted: a change run's window is never painted.
+// A picture from the program's resources stretched smoothly over its whole
+// area. It is decoded when first painted: a change run's window is never
+// painted.
 class Banner : public QWidget {
     Q_OBJECT
 
 public:
     Banner(QString resource, QWidget* parent);
 
-    // The picture, decoded on first use.
+    // The picture as stored, decoded on first use.
     const QPixmap& Picture() const;
 
 protected:
@@ -21,4 +22,5 @@ protected:
 private:
     QString resource_;
     mutable QPixmap picture_;
+    QPixmap stretched_; // at the size last painted
 };
