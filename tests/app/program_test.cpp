@@ -258,6 +258,9 @@ TEST_P(FontLoading, WaitsForTheFirstPaint)
 {
     if (!platform::posix::RunProcess({"strace", "-o", "/dev/null", "true"}).Succeeded())
         GTEST_SKIP() << "strace cannot trace here";
+    // fontconfig's caches brought up to date (in the sandbox where the
+    // system's are stale), so that reading them opens no font file.
+    ASSERT_TRUE(platform::posix::RunProcess({"fc-cache"}).Succeeded());
     WriteSettings("[MainForm]\nStatus=1\nCzestotliwosc=0\nKatalog={pics}\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n");
     const std::string trace = program.sandbox / "trace";
     std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace,
