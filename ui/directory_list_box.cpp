@@ -38,6 +38,8 @@ QStringList ReadSubfolders(const QString& directory)
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
     : ListBox(parent)
+    , open_(ResourceIcon(QStringLiteral(":/folder-open.png")))
+    , closed_(ResourceIcon(QStringLiteral(":/folder-closed.png")))
 {
     connect(this, &ListBox::DblClick, this, [this] { RunHandler([this] { OpenHighlighted(); }); });
 }
@@ -70,8 +72,6 @@ void DirectoryListBox::SetDirectory(const QString& directory)
 void DirectoryListBox::Fill(const QStringList& subfolders)
 {
     clear();
-    const QIcon open = ResourceIcon(QStringLiteral(":/folder-open.png"));
-    const QIcon closed = ResourceIcon(QStringLiteral(":/folder-closed.png"));
     // The root is "/" on POSIX and the drive ("C:/") elsewhere.
     QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
     QString walked = directory_.startsWith('/') ? QStringLiteral("/") : parts.takeFirst() + '/';
@@ -80,15 +80,15 @@ void DirectoryListBox::Fill(const QStringList& subfolders)
         auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + text, this);
         item->setData(kPathRole, fullPath);
     };
-    addRow(QDir::toNativeSeparators(walked), walked, open);
+    addRow(QDir::toNativeSeparators(walked), walked, open_);
     for (const QString& part : parts) {
         ++depth;
         walked = QDir(walked).filePath(part);
-        addRow(part, walked, open);
+        addRow(part, walked, open_);
     }
     ++depth;
     for (const QString& subfolder : subfolders)
-        addRow(subfolder, QDir(walked).filePath(subfolder), closed);
+        addRow(subfolder, QDir(walked).filePath(subfolder), closed_);
     SetItemIndex(static_cast<int>(parts.size()));
 }
 

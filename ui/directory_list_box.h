@@ -2,6 +2,8 @@
 
 #include "list_box.h"
 
+#include <QIcon>
+
 class DriveComboBox;
 class FileListBox;
 
@@ -34,6 +36,9 @@ private:
     void OpenHighlighted();
     void Fill(const QStringList& subfolders);
 
+    // Along the path down to the current folder, and for its subfolders.
+    const QIcon open_;
+    const QIcon closed_;
     QString directory_;
     FileListBox* fileList_ = nullptr;
     DriveComboBox* driveCombo_ = nullptr;

@@ -52,8 +52,7 @@ void ListBox::paintEvent(QPaintEvent* event)
         option.features |= QStyleOptionViewItem::HasDisplay;
         option.text = QStringLiteral("Xg");
         rows_->SetHeight(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).height());
-        scheduleDelayedItemsLayout();
-        executeDelayedItemsLayout();
+        doItemsLayout();
     }
     QListWidget::paintEvent(event);
 }

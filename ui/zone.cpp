@@ -17,7 +17,6 @@ QStyleOptionGroupBox Zone::StyleOption() const
     option.initFrom(this);
     option.text = title_;
     option.lineWidth = 1;
-    option.midLineWidth = 0;
     option.textAlignment = Qt::AlignLeft;
     option.subControls = QStyle::SC_GroupBoxFrame;
     if (!title_.isEmpty())
