@@ -29,6 +29,8 @@ using testing_support::ErrorsOf;
 using testing_support::ProgramSandbox;
 using testing_support::TodaysDay;
 using testing_support::ReadFile;
+using testing_support::StraceCanTrace;
+using testing_support::Traced;
 
 namespace fs = std::filesystem;
 
@@ -131,15 +133,6 @@ std::vector<InjectionPoint> OurCalls(const std::string& trace, const std::vector
     return points;
 }
 
-std::vector<std::string> Traced(const std::string& traceFile, const std::vector<std::string>& extra,
-                                const std::vector<std::string>& argv)
-{
-    std::vector<std::string> command{"strace", "-f", "-qq", "-y", "-o", traceFile};
-    command.insert(command.end(), extra.begin(), extra.end());
-    command.insert(command.end(), argv.begin(), argv.end());
-    return command;
-}
-
 // One operation and the files it replaces, each with its version before and
 // after a successful run.
 struct Operation {
@@ -153,7 +146,7 @@ class FaultInjection : public testing::TestWithParam<Operation> {
 protected:
     void SetUp() override
     {
-        if (!platform::posix::RunProcess({"strace", "-o", "/dev/null", "true"}).Succeeded())
+        if (!StraceCanTrace())
             GTEST_SKIP() << "strace cannot trace here";
         GetParam().prepare(program);
         for (const std::string& file : GetParam().files(program))

@@ -97,6 +97,20 @@ std::string ReadAll(int fd)
 
 } // namespace
 
+bool StraceCanTrace()
+{
+    return platform::posix::RunProcess({"strace", "-o", "/dev/null", "true"}).Succeeded();
+}
+
+std::vector<std::string> Traced(const std::string& traceFile, const std::vector<std::string>& extra,
+                                const std::vector<std::string>& argv)
+{
+    std::vector<std::string> command{"strace", "-f", "-qq", "-y", "-o", traceFile};
+    command.insert(command.end(), extra.begin(), extra.end());
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
 std::string ErrorsOf(const platform::posix::ChildProcess& program)
 {
     return ReadAll(program.ErrorsFd());

@@ -49,6 +49,14 @@ int TodaysDay();
 // `text` with every `placeholder` in it replaced by `value`.
 std::string Replaced(std::string text, const std::string& placeholder, const std::string& value);
 
+// Whether strace can trace a process here (a container may forbid it).
+bool StraceCanTrace();
+// `argv` run under strace, which follows its children and writes each call,
+// with the files its descriptors name, to `traceFile`; `extra` are further
+// strace options.
+std::vector<std::string> Traced(const std::string& traceFile, const std::vector<std::string>& extra,
+                                const std::vector<std::string>& argv);
+
 // What the program wrote on its standard error, for a failure's message.
 std::string ErrorsOf(const platform::posix::ChildProcess& program);
 // What it wrote on its standard output, when captured.

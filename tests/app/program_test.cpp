@@ -26,6 +26,8 @@ using testing_support::Replaced;
 using testing_support::OutputOf;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
+using testing_support::StraceCanTrace;
+using testing_support::Traced;
 
 namespace fs = std::filesystem;
 
@@ -256,17 +258,17 @@ class FontLoading : public ProgramTest, public testing::TestWithParam<FontCase> 
 
 TEST_P(FontLoading, WaitsForTheFirstPaint)
 {
-    if (!platform::posix::RunProcess({"strace", "-o", "/dev/null", "true"}).Succeeded())
+    if (!StraceCanTrace())
         GTEST_SKIP() << "strace cannot trace here";
     // fontconfig's caches brought up to date (in the sandbox where the
     // system's are stale), so that reading them opens no font file.
     ASSERT_TRUE(platform::posix::RunProcess({"fc-cache"}).Succeeded());
     WriteSettings("[MainForm]\nStatus=1\nCzestotliwosc=0\nKatalog={pics}\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n");
     const std::string trace = program.sandbox / "trace";
-    std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace,
-                                     "timeout", "3", program.Program()};
-    command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-    const auto run = platform::posix::RunProcess(command, kRunLimit);
+    std::vector<std::string> argv{"timeout", "3", program.Program()};
+    argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const auto run = platform::posix::RunProcess(Traced(trace, {"-e", "trace=open,openat"}, argv),
+                                                 kRunLimit);
     ASSERT_EQ(run.outcome, platform::posix::ProcessResult::Outcome::Exited) << run.errors;
     // The change run hands the bitmap to no desktop (3); the open window is
     // ended by timeout (124).
