@@ -7,6 +7,7 @@
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "directory_list_box.h"
 #include "drive_combo_box.h"

@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "platform/profile.h"
 #include "support/sandbox.h"
