@@ -1,6 +1,7 @@
 #include "core/settings_file.h"
 
 #include "core/settings.h"
+#include "core/wallpaper_entry.h"
 #include "core/wallpaper_list.h"
 
 namespace core {

@@ -1,5 +1,6 @@
 #include "core/wallpaper_list.h"
 
+#include "core/wallpaper_entry.h"
 #include "platform/file.h"
 #include "platform/system.h"
 
@@ -26,12 +27,6 @@ bool FolderIsMissing(const std::string& path)
 
 } // namespace
 
-std::string WallpaperDisplayName(std::string_view entry)
-{
-    const auto separator = entry.rfind(platform::kPathSeparator);
-    return std::string(separator == std::string_view::npos ? entry : entry.substr(separator + 1));
-}
-
 void WallpaperListType::Append(const std::string& entry)
 {
     ++count_;
@@ -41,7 +36,7 @@ void WallpaperListType::Append(const std::string& entry)
 
 bool WallpaperListType::AddStored(const std::string& entry)
 {
-    const std::string path = entry.substr(1);
+    const std::string path = WallpaperEntryPath(entry);
     if (IsPictureFile(path)) {
         Append(entry);
         return true;

@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace core {
 
-// The wallpaper entries: each is its style code ('0' centred, '1' stretched,
-// '2' tiled) followed by the picture's full path. Positions 0 to Count() - 1
+// The wallpaper entries (core/wallpaper_entry.h). Positions 0 to Count() - 1
 // form the list; the storage may hold stale entries beyond.
 class WallpaperListType {
 public:
@@ -52,9 +50,5 @@ inline std::int32_t WallpaperCount()
 {
     return WallpaperList.Count();
 }
-
-// The text after the entry's last path separator; the whole entry when it has
-// none.
-std::string WallpaperDisplayName(std::string_view entry);
 
 } // namespace core
