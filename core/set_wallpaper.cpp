@@ -1,9 +1,9 @@
 #include "core/set_wallpaper.h"
 
 #include "core/error.h"
+#include "core/picture/picture_file.h"
 #include "core/wallpaper_entry.h"
 #include "picture/jpeg_bitmap.h"
-#include "platform/ascii.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
@@ -41,17 +41,6 @@ void SetStyleValue(platform::RegistryKey* key, const char* name, const char* dat
 
 } // namespace
 
-bool IsJpegPath(std::string_view path)
-{
-    const auto folder = path.find_last_of(platform::kPathDelimiters);
-    const std::string_view name = folder == std::string_view::npos ? path : path.substr(folder + 1);
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
-    const std::string_view extension = name.substr(dot + 1);
-    return platform::EqualsIgnoringCase(extension, "jpg") || platform::EqualsIgnoringCase(extension, "jpeg");
-}
-
 bool SetWallpaper(const std::string& entry, const Desktop& desktop)
 {
     // Closed when this returns or raises, after the wallpaper call.
@@ -63,7 +52,7 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
     SetStyleValue(key.get(), "WallpaperStyle", values.wallpaperStyle);
 
     std::string path = WallpaperEntryPath(entry);
-    if (IsJpegPath(path)) {
+    if (PictureKindOf(path) == PictureKind::Jpeg) {
         std::string bitmap = platform::ConvertedBitmapPath();
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
