@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# The desktop lab: every desktop Debian ships that runs here, started for real
+# and headless, one at a time (tests/desktops/harness.sh). On each, the built
+# program's change run in each alignment, a double-click in its window, a
+# second log-on the same day and two outputs; each checked on the screen read
+# back. Prints a table of what held, and how long each desktop took from the
+# change run's start until the screen showed the picture. Exits non-zero when
+# a check failed; a desktop that cannot start here is reported as skipped,
+# with its reason.
+#
+#   scripts/desktop-lab.sh [--screenshots] [DESKTOP...]
+#
+# --screenshots writes docs/desktops.png, the screens side by side.
+# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway cinnamon.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+screenshots=
+if [ "${1:-}" = --screenshots ]; then
+    screenshots=1
+    shift
+fi
+desktops=("$@")
+[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway cinnamon)
+
+scripts/lab-deps.sh
+scripts/build.sh >/dev/null
+program=$root/build/morvelant
+module=$root/build/morvelant-window.so
+
+. tests/desktops/harness.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/desktop-lab.XXXXXX")
+chmod 755 "$work"
+trap 'desktop_stop; rm -rf "$work"' EXIT
+
+declare -A NAME=([xfce]="XFCE" [lxde]="LXDE" [lxqt]="LXQt" [mate]="MATE" [plasma]="KDE Plasma"
+    [gnome]="GNOME Shell" [sway]="sway" [cinnamon]="Cinnamon")
+declare -A STARTED=(
+    [xfce]="\`xfdesktop --disable-wm-check\` on Xvfb"
+    [lxde]="\`pcmanfm --desktop --profile LXDE\` on Xvfb"
+    [lxqt]="\`pcmanfm-qt --desktop\` on Xvfb"
+    [mate]="\`caja -n --force-desktop\` on Xvfb"
+    [plasma]="\`plasmashell --no-respawn\` on Xvfb, Qt Quick's software renderer"
+    [gnome]="\`gnome-shell --x11 --replace\` on Xvfb with llvmpipe, a private system bus, no logind"
+    [sway]="headless, pixman renderer, as nobody; read with grim"
+    [cinnamon]="\`cinnamon --replace\` on Xvfb")
+# Desktops that forget the wallpaper when their session ends; the program
+# does not put it back at the next log-on yet, so there the same-day log-on
+# is expected to fail, and reported so.
+declare -A FORGETS=([sway]=1)
+
+# Each check's picture: its left half one colour, its right half another,
+# so that a picture stretched, tiled or centred shows by where each lies.
+make_picture() {
+    convert -size 80x120 "xc:#$2" -size 80x120 "xc:#$3" +append -quality 95 "$work/$1.jpg"
+    echo "$work/$1.jpg"
+}
+
+# Whether two rrggbb colours are within 48 of each other in every channel
+# (the JPEG's compression moves them a little).
+near() {
+    local i a b
+    for i in 0 2 4; do
+        a=$((16#${1:i:2})) b=$((16#${2:i:2}))
+        [ $((a > b ? a - b : b - a)) -le 48 ] || return 1
+    done
+}
+
+# shows GRAB WIDTH "X Y COLOUR"...: every point has its colour.
+shows() {
+    local grab=$1 width=$2 point x y colour
+    shift 2
+    for point in "$@"; do
+        read -r x y colour <<<"$point"
+        near "$(pixel_of "$grab" "$width" "$x" "$y")" "$colour" || return 1
+    done
+}
+
+# The points each alignment is judged by, on the output X Y W H, for a
+# picture LEFT|RIGHT: centred shows it in the middle and the desktop's colour
+# around it; stretched and tiled show it at the corners, and differ between
+# the corners (a stretched picture's left half reaches the middle).
+points() {
+    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7
+    local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
+    local top=$((y + h / 8)) bottom=$((y + h - h / 8))
+    case $alignment in
+    centred)
+        echo "$((cx - 40)) $cy $left" "$((cx + 40)) $cy $right"
+        echo "$near_x $cy $HARNESS_BACKGROUND" "$far_x $cy $HARNESS_BACKGROUND" "$near_x $top $HARNESS_BACKGROUND"
+        ;;
+    stretched | tiled)
+        echo "$near_x $top $left" "$far_x $top $right" "$near_x $bottom $left" "$far_x $bottom $right"
+        if [ "$alignment" = stretched ]; then
+            echo "$((cx - 20)) $cy $left"
+        else
+            echo "$((x + 280)) $top $right"
+        fi
+        ;;
+    esac
+}
+
+# on_screen ALIGNMENT LEFT RIGHT: the picture shows so on every output.
+on_screen() {
+    local grab=$work/grab width output list=()
+    width=$(screen_grab "$grab") || return 1
+    while read -r output; do
+        # shellcheck disable=SC2086
+        mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" | tr ' ' '\n' | paste -d' ' - - -)
+    done < <(screen_outputs)
+    shows "$grab" "$width" "${list[@]}"
+}
+
+# The program copied into the session with its settings file beside it.
+install_program() {
+    mkdir -p "$HARNESS_DIR/app"
+    cp "$program" "$HARNESS_DIR/app/"
+    [ -f "$module" ] && cp "$module" "$HARNESS_DIR/app/"
+    app=$HARNESS_DIR/app/morvelant
+}
+
+# settings ALIGNMENT PICTURE FREQUENCY [LAST-DAY]
+settings() {
+    local code
+    case $1 in centred) code=0 ;; stretched) code=1 ;; tiled) code=2 ;; esac
+    {
+        echo "[MainForm]"
+        echo "Status=1"
+        echo "Kolejnosc=1"
+        echo "Czestotliwosc=$3"
+        [ -n "${4:-}" ] && echo "KiedyOstatnio=$4"
+        echo "Katalog=$(dirname "$2")"
+        echo "[Tapety]"
+        echo "0=$code$2"
+    } >"$app.ini"
+}
+
+# change_run: the program's change run; its messages go to the desktop's log.
+change_run() {
+    "$app" /zmien 2>>"$HARNESS_DIR/program.log" || {
+        echo "change run ended with status $?" >>"$HARNESS_DIR/program.log"
+        return 1
+    }
+}
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# check_alignment ALIGNMENT LEFT RIGHT: a change run in that alignment shows
+# it; sets elapsed to the milliseconds until the screen showed it.
+check_alignment() {
+    local picture start
+    picture=$(make_picture "$1-$2" "$2" "$3")
+    settings "$1" "$picture" 0
+    start=$(now_ms)
+    change_run || return 1
+    wait_for 30 on_screen "$1" "$2" "$3" || return 1
+    elapsed=$(($(now_ms) - start))
+}
+
+# The program's window: a double-click on the picture in its file browser
+# sets it, centred; "Zamknij" then ends the program.
+check_double_click() {
+    local picture window x y
+    picture=$(make_picture double-click f08020 8020f0)
+    mkdir -p "$work/browse" && mv "$picture" "$work/browse/" && picture=$work/browse/$(basename "$picture")
+    settings tiled "$picture" 0
+    "$app" 2>>"$HARNESS_DIR/program.log" &
+    local run=$!
+    wait_for 30 program_window $run || { kill $run; return 1; }
+    window=$(xdotool search --onlyvisible --pid $run --name '^Morvelant' | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    x=$X y=$Y
+    # The first file's row, once the browser lists it: text on its plain colour.
+    wait_for 20 row_shows_text $((x + 258)) $((y + 233)) || { kill $run; return 1; }
+    xdotool mousemove $((x + 288)) $((y + 238)) click --repeat 2 --delay 100 1
+    wait_for 20 test -s "$XDG_DATA_HOME/morvelant/tapeta.bmp" || { kill $run; return 1; }
+    xdotool mousemove $((x + 544)) $((y + 92)) click 1
+    wait_for 20 ! kill -0 $run 2>/dev/null || { kill $run; return 1; }
+    wait $run
+    wait_for 30 on_screen centred f08020 8020f0
+}
+
+row_shows_text() {
+    [ "$(import -silent -window root -crop "130x11+$1+$2" -format %k info:)" -gt 1 ]
+}
+
+program_window() {
+    xdotool search --onlyvisible --pid "$1" --name '^Morvelant' >/dev/null 2>&1
+}
+
+# A second log-on the same day in the each-new-day mode: the desktop's
+# program starts anew and the change run applies nothing, so the picture of
+# the first log-on must still show.
+check_second_log_on() {
+    local picture yesterday
+    picture=$(make_picture log-on 60a020 a02060)
+    yesterday=$(date -d yesterday +%-d)
+    settings stretched "$picture" 1 "$yesterday"
+    change_run && wait_for 30 on_screen stretched 60a020 a02060 || return 1
+    desktop_restart || return 1
+    change_run || return 1
+    wait_for 15 on_screen stretched 60a020 a02060
+}
+
+check_two_outputs() {
+    local picture
+    picture=$(make_picture outputs e03030 3060f0)
+    settings stretched "$picture" 0
+    change_run && wait_for 30 on_screen stretched e03030 3060f0
+}
+
+declare -A RESULT TIMES VERSION
+failures=0
+mark() { # DESKTOP COLUMN passed|failed|... [note]
+    RESULT[$1.$2]=$3
+    if [ "$3" = failed ]; then
+        failures=$((failures + 1))
+        echo "lab: $1: $2 failed; its logs:" >&2
+        tail -n 20 "$HARNESS_DIR"/*.log >&2 || true
+    fi
+}
+
+run_desktop() {
+    local desktop=$1 status=0 alignment pair times=()
+    echo "lab: $desktop" >&2
+    VERSION[$desktop]=$(dpkg-query -W -f='${Version}' "${HARNESS_PACKAGE[$desktop]}" 2>/dev/null | sed 's/^[0-9]*://; s/-[^-]*$//; s/+.*//')
+    desktop_start "$desktop" 1 2>"$work/start.log" || status=$?
+    if [ "$status" != 0 ]; then
+        desktop_stop
+        if [ "$status" = 77 ]; then
+            RESULT[$desktop.skipped]=$(sed -n 's/^skipped: //p' "$work/start.log" | tail -n 1)
+        else
+            mark "$desktop" start failed
+            cat "$work/start.log" >&2
+        fi
+        return 0
+    fi
+    install_program
+    local passed=()
+    for pair in "centred e03030 30c030" "stretched f0e020 3060f0" "tiled e040e0 40e0e0"; do
+        read -r alignment left right <<<"$pair"
+        if check_alignment "$alignment" "$left" "$right"; then
+            passed+=("$alignment")
+            times+=("$alignment $elapsed ms")
+            [ "$alignment" = centred ] && [ -n "$screenshots" ] && screen_shot "$work/shot-$desktop.png"
+        else
+            mark "$desktop" "$alignment" failed
+        fi
+    done
+    RESULT[$desktop.alignments]=$(IFS=,; echo "${passed[*]}")
+    TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
+    if [ "$desktop" = sway ]; then
+        RESULT[$desktop.double-click]="not tried: no pointer to click with on headless sway"
+    elif check_double_click; then mark "$desktop" double-click passed; else mark "$desktop" double-click failed; fi
+    if check_second_log_on; then
+        [ -n "${FORGETS[$desktop]:-}" ] && mark "$desktop" log-on "passed unexpectedly" || mark "$desktop" log-on passed
+    elif [ -n "${FORGETS[$desktop]:-}" ]; then
+        mark "$desktop" log-on "fails as expected: forgets the wallpaper, not put back yet"
+    else
+        mark "$desktop" log-on failed
+    fi
+    desktop_stop
+
+    if desktop_start "$desktop" 2 2>>"$work/start.log"; then
+        install_program
+        if check_two_outputs; then mark "$desktop" outputs passed; else mark "$desktop" outputs failed; fi
+    else
+        mark "$desktop" outputs failed
+    fi
+    desktop_stop
+}
+
+for desktop in "${desktops[@]}"; do
+    run_desktop "$desktop"
+done
+
+echo
+echo "| Desktop | Version | Alignments | Second log-on, same day | Two outputs | How it was started |"
+echo "|---|---|---|---|---|---|"
+for desktop in "${desktops[@]}"; do
+    if [ -n "${RESULT[$desktop.skipped]:-}" ]; then
+        echo "| ${NAME[$desktop]} | ${VERSION[$desktop]:-} | skipped: ${RESULT[$desktop.skipped]} | | | |"
+        continue
+    fi
+    echo "| ${NAME[$desktop]} | ${VERSION[$desktop]} | ${RESULT[$desktop.alignments]:-} | ${RESULT[$desktop.log-on]:-} |" \
+        "${RESULT[$desktop.outputs]:-} | ${STARTED[$desktop]} |"
+done
+echo
+echo "Time from the change run's start until the screen showed the picture:"
+for desktop in "${desktops[@]}"; do
+    [ -n "${TIMES[$desktop]:-}" ] && echo "  ${NAME[$desktop]}: ${TIMES[$desktop]//,/, }"
+done
+
+if [ -n "$screenshots" ]; then
+    shots=()
+    for desktop in "${desktops[@]}"; do
+        [ -f "$work/shot-$desktop.png" ] && shots+=(-label "${NAME[$desktop]} ${VERSION[$desktop]}" "$work/shot-$desktop.png")
+    done
+    montage "${shots[@]}" -tile 4x -geometry 320x240+6+6 -pointsize 14 docs/desktops.png
+    echo "Wrote docs/desktops.png"
+fi
+
+total=0
+for desktop in "${desktops[@]}"; do
+    [ -n "${RESULT[$desktop.skipped]:-}" ] || total=$((total + 1))
+done
+echo
+echo "lab: $((total - failures > 0 ? total : 0)) desktops run, $failures checks failed"
+[ "$failures" -eq 0 ]
