@@ -74,16 +74,23 @@ shows() {
     shift 2
     for point in "$@"; do
         read -r x y colour <<<"$point"
-        near "$(pixel_of "$grab" "$width" "$x" "$y")" "$colour" || return 1
+        seen=$(pixel_of "$grab" "$width" "$x" "$y")
+        near "$seen" "$colour" || {
+            why="at $x,$y the screen showed $seen, not $colour"
+            return 1
+        }
     done
 }
 
 # The points each alignment is judged by, on the output X Y W H, for a
-# picture LEFT|RIGHT: centred shows it in the middle and the desktop's colour
-# around it; stretched and tiled show it at the corners, and differ between
-# the corners (a stretched picture's left half reaches the middle).
+# picture LEFT|RIGHT 160x120: centred shows it in the middle and the
+# desktop's colour around it; stretched shows its left half at the left
+# corners and reaching the middle, its right half at the right corners;
+# tiled shows it at every corner and again every 160 pixels across and 120
+# down, from the top-left corner or (Plasma) from the middle: the colour at
+# the top-left point, one of the two, says which.
 points() {
-    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7
+    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9
     local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
     local top=$((y + h / 8)) bottom=$((y + h - h / 8))
     case $alignment in
@@ -91,13 +98,16 @@ points() {
         echo "$((cx - 40)) $cy $left" "$((cx + 40)) $cy $right"
         echo "$near_x $cy $HARNESS_BACKGROUND" "$far_x $cy $HARNESS_BACKGROUND" "$near_x $top $HARNESS_BACKGROUND"
         ;;
-    stretched | tiled)
+    stretched)
         echo "$near_x $top $left" "$far_x $top $right" "$near_x $bottom $left" "$far_x $bottom $right"
-        if [ "$alignment" = stretched ]; then
-            echo "$((cx - 20)) $cy $left"
-        else
-            echo "$((x + 280)) $top $right"
-        fi
+        echo "$((cx - 20)) $cy $left"
+        ;;
+    tiled)
+        local first=$left second=$right
+        near "$(pixel_of "$grab" "$width" "$near_x" "$top")" "$right" && first=$right second=$left
+        echo "$near_x $top $first" "$((near_x + 80)) $top $second" "$((near_x + 160)) $top $first"
+        echo "$near_x $((top + 120)) $first" "$((near_x + 320)) $((top + 240)) $first"
+        echo "$far_x $bottom $second" "$near_x $bottom $first"
         ;;
     esac
 }
@@ -108,7 +118,7 @@ on_screen() {
     width=$(screen_grab "$grab") || return 1
     while read -r output; do
         # shellcheck disable=SC2086
-        mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" | tr ' ' '\n' | paste -d' ' - - -)
+        mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
     done < <(screen_outputs)
     shows "$grab" "$width" "${list[@]}"
 }
@@ -140,7 +150,7 @@ settings() {
 # change_run: the program's change run; its messages go to the desktop's log.
 change_run() {
     "$app" /zmien 2>>"$HARNESS_DIR/program.log" || {
-        echo "change run ended with status $?" >>"$HARNESS_DIR/program.log"
+        why="the change run ended with status $?"
         return 1
     }
 }
@@ -164,23 +174,33 @@ check_alignment() {
 # sets it, centred; "Zamknij" then ends the program.
 check_double_click() {
     local picture window x y
+    mkdir -p "$work/browse"
     picture=$(make_picture double-click f08020 8020f0)
-    mkdir -p "$work/browse" && mv "$picture" "$work/browse/" && picture=$work/browse/$(basename "$picture")
+    mv "$picture" "$work/browse/" && picture=$work/browse/$(basename "$picture")
     settings tiled "$picture" 0
     "$app" 2>>"$HARNESS_DIR/program.log" &
-    local run=$!
-    wait_for 30 program_window $run || { kill $run; return 1; }
-    window=$(xdotool search --onlyvisible --pid $run --name '^Morvelant' | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    x=$X y=$Y
+    window_run=$!
+    why="its window did not show"
+    wait_for 30 program_window || return
+    window=$(xdotool search --onlyvisible --pid $window_run --name '^Morvelant' | head -n 1)
+    # The client area's place on the screen, whatever frame a window manager adds.
+    x=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
     # The first file's row, once the browser lists it: text on its plain colour.
-    wait_for 20 row_shows_text $((x + 258)) $((y + 233)) || { kill $run; return 1; }
+    why="the file browser did not list the picture"
+    wait_for 20 row_shows_text $((x + 258)) $((y + 233)) || return
     xdotool mousemove $((x + 288)) $((y + 238)) click --repeat 2 --delay 100 1
-    wait_for 20 test -s "$XDG_DATA_HOME/morvelant/tapeta.bmp" || { kill $run; return 1; }
+    why="the double-click converted no picture"
+    wait_for 20 test -s "$XDG_DATA_HOME/morvelant/tapeta.bmp" || return
+    # "Zamknij"
     xdotool mousemove $((x + 544)) $((y + 92)) click 1
-    wait_for 20 ! kill -0 $run 2>/dev/null || { kill $run; return 1; }
-    wait $run
+    why="the program did not end after \"Zamknij\""
+    wait_for 20 program_ended || return
     wait_for 30 on_screen centred f08020 8020f0
+}
+
+program_ended() {
+    ! kill -0 "$window_run" 2>/dev/null
 }
 
 row_shows_text() {
@@ -188,7 +208,7 @@ row_shows_text() {
 }
 
 program_window() {
-    xdotool search --onlyvisible --pid "$1" --name '^Morvelant' >/dev/null 2>&1
+    xdotool search --onlyvisible --pid "$window_run" --name '^Morvelant' >/dev/null 2>&1
 }
 
 # A second log-on the same day in the each-new-day mode: the desktop's
@@ -200,6 +220,7 @@ check_second_log_on() {
     yesterday=$(date -d yesterday +%-d)
     settings stretched "$picture" 1 "$yesterday"
     change_run && wait_for 30 on_screen stretched 60a020 a02060 || return 1
+    why="the desktop did not start again"
     desktop_restart || return 1
     change_run || return 1
     wait_for 15 on_screen stretched 60a020 a02060
@@ -218,8 +239,10 @@ mark() { # DESKTOP COLUMN passed|failed|... [note]
     RESULT[$1.$2]=$3
     if [ "$3" = failed ]; then
         failures=$((failures + 1))
-        echo "lab: $1: $2 failed; its logs:" >&2
-        tail -n 20 "$HARNESS_DIR"/*.log >&2 || true
+        echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
+        tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
+        # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
+        [ -z "${LAB_SCREENS:-}" ] || screen_shot "$LAB_SCREENS/$1-$2.png" || true
     fi
 }
 
@@ -253,8 +276,17 @@ run_desktop() {
     RESULT[$desktop.alignments]=$(IFS=,; echo "${passed[*]}")
     TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
     if [ "$desktop" = sway ]; then
-        RESULT[$desktop.double-click]="not tried: no pointer to click with on headless sway"
-    elif check_double_click; then mark "$desktop" double-click passed; else mark "$desktop" double-click failed; fi
+        RESULT[$desktop.double-click]="not tried: headless sway has no pointer"
+    elif check_double_click; then
+        mark "$desktop" double-click passed
+    else
+        mark "$desktop" double-click failed
+    fi
+    if [ -n "${window_run:-}" ]; then
+        kill "$window_run" 2>/dev/null || true
+        wait "$window_run" 2>/dev/null || true
+        window_run=
+    fi
     if check_second_log_on; then
         [ -n "${FORGETS[$desktop]:-}" ] && mark "$desktop" log-on "passed unexpectedly" || mark "$desktop" log-on passed
     elif [ -n "${FORGETS[$desktop]:-}" ]; then

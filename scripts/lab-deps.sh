@@ -8,12 +8,14 @@ here=$(dirname "$0")
 "$here/deps.sh"
 
 packages=(
-    # XFCE, MATE (its settings through dconf on the session bus)
-    xfdesktop4 caja dconf-service
+    # XFCE with its window manager, MATE (its settings through dconf on the session bus)
+    xfdesktop4 xfwm4 caja dconf-service
+    # two outputs on X11: Xorg with its dummy driver
+    xserver-xorg-video-dummy
     # KDE Plasma: the shell and the wallpaper plugin of the desktop containment
     plasma-workspace plasma-desktop
     # GNOME Shell in X11 mode on Mesa's software renderer
     gnome-shell gnome-settings-daemon libgl1-mesa-dri
 )
-[ "${1:-}" = --cinnamon ] && packages+=(cinnamon xserver-xorg-video-dummy)
+[ "${1:-}" = --cinnamon ] && packages+=(cinnamon)
 "$here/install-packages.sh" "${packages[@]}"
