@@ -25,7 +25,7 @@ desktops=("$@")
 [ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway cinnamon)
 
 scripts/lab-deps.sh
-scripts/build.sh >/dev/null
+scripts/build.sh
 program=$root/build/morvelant
 module=$root/build/morvelant-window.so
 

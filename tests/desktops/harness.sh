@@ -88,13 +88,13 @@ harness_gone() {
     ! ps -o stat= -g "$1" | grep -qv '^Z'
 }
 
-# The session bus: dbus-daemon with the standard services, so that each
-# desktop's settings daemons start on demand.
+# harness_bus NAME: a bus daemon with the standard services, so that each
+# desktop's settings daemons start on demand; sets harness_address.
 harness_bus() {
     local file=$HARNESS_DIR/bus-$1
     harness_spawn "bus-$1" dbus-daemon --session --nofork --print-address=3 3>"$file"
-    wait_for 10 grep -q . "$file" || harness_fail "no session bus" || return
-    head -n 1 "$file"
+    wait_for 10 grep -q . "$file" || harness_fail "no $1 bus" || return
+    harness_address=$(head -n 1 "$file")
 }
 
 harness_has_name() {
@@ -175,8 +175,8 @@ desktop_start() {
     if [ "$HARNESS_DESKTOP" != sway ]; then
         harness_x || return
     fi
-    DBUS_SESSION_BUS_ADDRESS=$(harness_bus session) || return
-    export DBUS_SESSION_BUS_ADDRESS
+    harness_bus session || return
+    export DBUS_SESSION_BUS_ADDRESS=$harness_address
     if declare -F "harness_session_$HARNESS_DESKTOP" >/dev/null; then
         "harness_session_$HARNESS_DESKTOP" || return
     fi
@@ -292,8 +292,8 @@ harness_plasma_desktops() {
 # GNOME Shell stops at UPower and logind on the system bus: a private one
 # answers that neither is there.
 harness_session_gnome() {
-    DBUS_SYSTEM_BUS_ADDRESS=$(harness_bus system) || return
-    export DBUS_SYSTEM_BUS_ADDRESS
+    harness_bus system || return
+    export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
     gsettings set org.gnome.desktop.background picture-options none
     gsettings set org.gnome.desktop.background primary-color "#$HARNESS_BACKGROUND"
     gsettings set org.gnome.desktop.background color-shading-type solid
