@@ -46,10 +46,19 @@ declare -A STARTED=(
     [gnome]="\`gnome-shell --x11 --replace\` on Xvfb with llvmpipe, a private system bus, no logind"
     [sway]="headless, pixman renderer, as nobody; read with grim"
     [cinnamon]="\`cinnamon --replace\` on Xvfb")
-# Desktops that forget the wallpaper when their session ends; the program
-# does not put it back at the next log-on yet, so there the same-day log-on
-# is expected to fail, and reported so.
-declare -A FORGETS=([sway]=1)
+# What the lab finds that is not mended: each such check is run and reported
+# as failing as expected, with the reason; one that passes is reported too.
+declare -A EXPECTED=(
+    [sway.log-on]="sway forgets the wallpaper when its session ends, and the program does not put it back at the next log-on yet"
+    [sway.centred]="swaybg fills around a centred picture with its own grey, not the colour sway's own background had"
+    [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
+    [gnome.double-click]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
+    [lxqt.log-on]="pcmanfm-qt 1.2 saves the picture but not the --wallpaper-mode it was given, so the next log-on shows its old mode"
+    [xfce.outputs]="xfdesktop 4.18 draws nothing on the second output (its settings for that monitor set by hand show nothing either)"
+    [lxde.outputs]="pcmanfm --set-wallpaper sets the first monitor's picture only"
+    [lxqt.outputs]="pcmanfm-qt draws no desktop on the second output"
+    [mate.outputs]="caja shows its colour, not the picture, on the second output"
+)
 
 # Each check's picture: its left half one colour, its right half another,
 # so that a picture stretched, tiled or centred shows by where each lies.
@@ -92,7 +101,8 @@ shows() {
 points() {
     local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9
     local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
-    local top=$((y + h / 8)) bottom=$((y + h - h / 8))
+    # Below GNOME's top bar and the note it shows a root user, above Plasma's panel.
+    local top=$((y + h / 4)) bottom=$((y + h - h / 8))
     case $alignment in
     centred)
         echo "$((cx - 40)) $cy $left" "$((cx + 40)) $cy $right"
@@ -121,6 +131,25 @@ on_screen() {
         mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
     done < <(screen_outputs)
     shows "$grab" "$width" "${list[@]}"
+}
+
+# on_screen_steady ALIGNMENT LEFT RIGHT: on_screen held for five grabs in a
+# row, so that a desktop fading from one picture to the next is not judged
+# halfway; elapsed_at is when the first of them was taken.
+on_screen_steady() {
+    if on_screen "$@"; then
+        [ "$steady" -gt 0 ] || elapsed_at=$(now_ms)
+        steady=$((steady + 1))
+    else
+        steady=0
+    fi
+    [ "$steady" -ge 5 ]
+}
+
+# shows_steadily SECONDS ALIGNMENT LEFT RIGHT
+shows_steadily() {
+    steady=0
+    wait_for "$1" on_screen_steady "${@:2}"
 }
 
 # The program copied into the session with its settings file beside it.
@@ -166,8 +195,8 @@ check_alignment() {
     settings "$1" "$picture" 0
     start=$(now_ms)
     change_run || return 1
-    wait_for 30 on_screen "$1" "$2" "$3" || return 1
-    elapsed=$(($(now_ms) - start))
+    shows_steadily 30 "$1" "$2" "$3" || return 1
+    elapsed=$((elapsed_at - start))
 }
 
 # The program's window: a double-click on the picture in its file browser
@@ -196,7 +225,7 @@ check_double_click() {
     xdotool mousemove $((x + 544)) $((y + 92)) click 1
     why="the program did not end after \"Zamknij\""
     wait_for 20 program_ended || return
-    wait_for 30 on_screen centred f08020 8020f0
+    shows_steadily 30 centred f08020 8020f0
 }
 
 program_ended() {
@@ -219,31 +248,40 @@ check_second_log_on() {
     picture=$(make_picture log-on 60a020 a02060)
     yesterday=$(date -d yesterday +%-d)
     settings stretched "$picture" 1 "$yesterday"
-    change_run && wait_for 30 on_screen stretched 60a020 a02060 || return 1
+    change_run && shows_steadily 30 stretched 60a020 a02060 || return 1
     why="the desktop did not start again"
     desktop_restart || return 1
     change_run || return 1
-    wait_for 15 on_screen stretched 60a020 a02060
+    shows_steadily 15 stretched 60a020 a02060
 }
 
 check_two_outputs() {
     local picture
     picture=$(make_picture outputs e03030 3060f0)
     settings stretched "$picture" 0
-    change_run && wait_for 30 on_screen stretched e03030 3060f0
+    change_run && shows_steadily 30 stretched e03030 3060f0
 }
 
 declare -A RESULT TIMES VERSION
 failures=0
-mark() { # DESKTOP COLUMN passed|failed|... [note]
-    RESULT[$1.$2]=$3
-    if [ "$3" = failed ]; then
-        failures=$((failures + 1))
-        echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
-        tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
-        # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
-        [ -z "${LAB_SCREENS:-}" ] || screen_shot "$LAB_SCREENS/$1-$2.png" || true
+# mark DESKTOP CHECK passed|failed: records the outcome against what is expected.
+mark() {
+    local expected=${EXPECTED[$1.$2]:-}
+    if [ "$3" = passed ]; then
+        RESULT[$1.$2]=${expected:+"passed unexpectedly (known: $expected)"}
+        RESULT[$1.$2]=${RESULT[$1.$2]:-passed}
+        return
     fi
+    if [ -n "$expected" ]; then
+        RESULT[$1.$2]="fails as expected: $expected"
+        return
+    fi
+    RESULT[$1.$2]=failed
+    failures=$((failures + 1))
+    echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
+    tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
+    # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
+    [ -z "${LAB_SCREENS:-}" ] || screen_shot "$LAB_SCREENS/$1-$2.png" || true
 }
 
 run_desktop() {
@@ -262,18 +300,23 @@ run_desktop() {
         return 0
     fi
     install_program
-    local passed=()
+    local alignments=()
     for pair in "centred e03030 30c030" "stretched f0e020 3060f0" "tiled e040e0 40e0e0"; do
         read -r alignment left right <<<"$pair"
         if check_alignment "$alignment" "$left" "$right"; then
-            passed+=("$alignment")
+            mark "$desktop" "$alignment" passed
             times+=("$alignment $elapsed ms")
             [ "$alignment" = centred ] && [ -n "$screenshots" ] && screen_shot "$work/shot-$desktop.png"
         else
             mark "$desktop" "$alignment" failed
         fi
+        if [ "${RESULT[$desktop.$alignment]}" = passed ]; then
+            alignments+=("$alignment")
+        else
+            alignments+=("$alignment ${RESULT[$desktop.$alignment]}")
+        fi
     done
-    RESULT[$desktop.alignments]=$(IFS=,; echo "${passed[*]}")
+    RESULT[$desktop.alignments]=$(printf '%s; ' "${alignments[@]}" | sed 's/; $//')
     TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
     if [ "$desktop" = sway ]; then
         RESULT[$desktop.double-click]="not tried: headless sway has no pointer"
@@ -287,13 +330,7 @@ run_desktop() {
         wait "$window_run" 2>/dev/null || true
         window_run=
     fi
-    if check_second_log_on; then
-        [ -n "${FORGETS[$desktop]:-}" ] && mark "$desktop" log-on "passed unexpectedly" || mark "$desktop" log-on passed
-    elif [ -n "${FORGETS[$desktop]:-}" ]; then
-        mark "$desktop" log-on "fails as expected: forgets the wallpaper, not put back yet"
-    else
-        mark "$desktop" log-on failed
-    fi
+    if check_second_log_on; then mark "$desktop" log-on passed; else mark "$desktop" log-on failed; fi
     desktop_stop
 
     if desktop_start "$desktop" 2 2>>"$work/start.log"; then
@@ -310,15 +347,16 @@ for desktop in "${desktops[@]}"; do
 done
 
 echo
-echo "| Desktop | Version | Alignments | Second log-on, same day | Two outputs | How it was started |"
-echo "|---|---|---|---|---|---|"
+echo "| Desktop | Version | Alignments | Double-click | Second log-on, same day | Two outputs | How it was started |"
+echo "|---|---|---|---|---|---|---|"
 for desktop in "${desktops[@]}"; do
     if [ -n "${RESULT[$desktop.skipped]:-}" ]; then
-        echo "| ${NAME[$desktop]} | ${VERSION[$desktop]:-} | skipped: ${RESULT[$desktop.skipped]} | | | |"
+        echo "| ${NAME[$desktop]} | ${VERSION[$desktop]:-} | skipped: ${RESULT[$desktop.skipped]} | | | | |"
         continue
     fi
-    echo "| ${NAME[$desktop]} | ${VERSION[$desktop]} | ${RESULT[$desktop.alignments]:-} | ${RESULT[$desktop.log-on]:-} |" \
-        "${RESULT[$desktop.outputs]:-} | ${STARTED[$desktop]} |"
+    echo "| ${NAME[$desktop]} | ${VERSION[$desktop]} | ${RESULT[$desktop.alignments]:-} |" \
+        "${RESULT[$desktop.double-click]:-} | ${RESULT[$desktop.log-on]:-} | ${RESULT[$desktop.outputs]:-} |" \
+        "${STARTED[$desktop]} |"
 done
 echo
 echo "Time from the change run's start until the screen showed the picture:"
@@ -335,10 +373,10 @@ if [ -n "$screenshots" ]; then
     echo "Wrote docs/desktops.png"
 fi
 
-total=0
+ran=0
 for desktop in "${desktops[@]}"; do
-    [ -n "${RESULT[$desktop.skipped]:-}" ] || total=$((total + 1))
+    [ -n "${RESULT[$desktop.skipped]:-}" ] || ran=$((ran + 1))
 done
 echo
-echo "lab: $((total - failures > 0 ? total : 0)) desktops run, $failures checks failed"
+echo "lab: $ran desktops run, $((${#desktops[@]} - ran)) skipped, $failures checks failed"
 [ "$failures" -eq 0 ]
