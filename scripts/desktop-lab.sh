@@ -11,7 +11,7 @@
 #   scripts/desktop-lab.sh [--screenshots] [DESKTOP...]
 #
 # --screenshots writes docs/desktops.png, the screens side by side.
-# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway cinnamon.
+# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway wlroots cinnamon.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,7 +22,7 @@ if [ "${1:-}" = --screenshots ]; then
     shift
 fi
 desktops=("$@")
-[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway cinnamon)
+[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway wlroots cinnamon)
 
 scripts/lab-deps.sh
 scripts/build.sh
@@ -36,7 +36,7 @@ chmod 755 "$work"
 trap 'desktop_stop; rm -rf "$work"' EXIT
 
 declare -A NAME=([xfce]="XFCE" [lxde]="LXDE" [lxqt]="LXQt" [mate]="MATE" [plasma]="KDE Plasma"
-    [gnome]="GNOME Shell" [sway]="sway" [cinnamon]="Cinnamon")
+    [gnome]="GNOME Shell" [sway]="sway" [wlroots]="wlroots compositor, the program's swaybg" [cinnamon]="Cinnamon")
 declare -A STARTED=(
     [xfce]="\`xfdesktop --disable-wm-check\` on Xvfb"
     [lxde]="\`pcmanfm --desktop --profile LXDE\` on Xvfb"
@@ -45,12 +45,15 @@ declare -A STARTED=(
     [plasma]="\`plasmashell --no-respawn\` on Xvfb, Qt Quick's software renderer"
     [gnome]="\`gnome-shell --x11 --replace\` on Xvfb with llvmpipe, a private system bus, no logind"
     [sway]="headless, pixman renderer, as nobody; read with grim"
+    [wlroots]="sway as above with no background of its own, as Hyprland or river"
     [cinnamon]="\`cinnamon --replace\` on Xvfb")
 # What the lab finds that is not mended: each such check is run and reported
 # as failing as expected, with the reason; one that passes is reported too.
 declare -A EXPECTED=(
     [sway.log-on]="sway forgets the wallpaper when its session ends, and the program does not put it back at the next log-on yet"
     [sway.centred]="swaybg fills around a centred picture with its own grey, not the colour sway's own background had"
+    [wlroots.log-on]="the compositor's end ends the program's swaybg, and the program does not put it back at the next log-on yet"
+    [wlroots.centred]="swaybg fills around a centred picture with its own grey; the compositor has no colour of its own"
     [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
     [gnome.double-click]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
     [lxqt.log-on]="pcmanfm-qt 1.2 saves the picture but not the --wallpaper-mode it was given, so the next log-on shows its old mode"
@@ -318,7 +321,7 @@ run_desktop() {
     done
     RESULT[$desktop.alignments]=$(printf '%s; ' "${alignments[@]}" | sed 's/; $//')
     TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
-    if [ "$desktop" = sway ]; then
+    if [ "${HARNESS_PACKAGE[$desktop]}" = sway ]; then
         RESULT[$desktop.double-click]="not tried: headless sway has no pointer"
     elif check_double_click; then
         mark "$desktop" double-click passed

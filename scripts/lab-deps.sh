@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the desktop lab starts on top of scripts/deps.sh: each
 # desktop's own drawing program, without recommends, and what it needs to run
-# headless. Cinnamon's packages only with --cinnamon, since it draws no
-# background here (see tests/desktops/harness.sh).
+# headless.
 set -euo pipefail
 here=$(dirname "$0")
 "$here/deps.sh"
@@ -17,5 +16,4 @@ packages=(
     # GNOME Shell in X11 mode on Mesa's software renderer
     gnome-shell gnome-settings-daemon libgl1-mesa-dri
 )
-[ "${1:-}" = --cinnamon ] && packages+=(cinnamon)
 "$here/install-packages.sh" "${packages[@]}"

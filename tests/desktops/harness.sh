@@ -20,7 +20,9 @@
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
 # screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
 #
-# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway cinnamon. Every
+# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon;
+# wlroots is sway with no background of its own and no SWAYSOCK, a
+# compositor without a wallpaper command as Hyprland or river are. Every
 # session has its own folder (HOME and the XDG folders inside it), its own
 # session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
 # display, 640x480, or with two outputs side by side on Xorg's dummy driver,
@@ -35,11 +37,15 @@ HARNESS_BACKGROUND=204060
 # What the X11 desktops need from X, and which program draws each desktop.
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
-    [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [cinnamon]=cinnamon
+    [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
+)
+# Desktops that start here but cannot be judged on the screen, and why.
+declare -A HARNESS_CANNOT=(
+    [cinnamon]="Cinnamon 5.6 starts its panel headless but draws no background at all, not even its own default"
 )
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
-    [plasma]=KDE [gnome]=GNOME [sway]=sway [cinnamon]=X-Cinnamon
+    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
 )
 
 # wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
@@ -155,6 +161,10 @@ desktop_start() {
     HARNESS_OUTPUTS=${2:-1}
     local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
     [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
+    if [ -n "${HARNESS_CANNOT[$HARNESS_DESKTOP]:-}" ]; then
+        echo "skipped: ${HARNESS_CANNOT[$HARNESS_DESKTOP]}" >&2
+        return 77
+    fi
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
         echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
         return 77
@@ -172,7 +182,7 @@ desktop_start() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # The bus after the display: the services it starts inherit DISPLAY.
-    if [ "$HARNESS_DESKTOP" != sway ]; then
+    if [ "${HARNESS_PACKAGE[$HARNESS_DESKTOP]}" != sway ]; then
         harness_x || return
     fi
     harness_bus session || return
@@ -321,16 +331,37 @@ harness_gnome_leave_overview() {
         harness_gnome_overview false
 }
 
-harness_session_sway() {
+# harness_sway_config [LINE]: the outputs, and LINE.
+harness_sway_config() {
     mkdir -p "$XDG_CONFIG_HOME/sway"
     {
         echo "output HEADLESS-1 resolution 640x480 position 0 0"
         echo "output HEADLESS-2 resolution 640x480 position 640 0"
-        echo "output * bg #$HARNESS_BACKGROUND solid_color"
+        echo "${1:-}"
     } >"$XDG_CONFIG_HOME/sway/config"
 }
 
+harness_session_sway() {
+    harness_sway_config "output * bg #$HARNESS_BACKGROUND solid_color"
+}
+
+harness_session_wlroots() {
+    harness_sway_config
+}
+
 harness_start_sway() {
+    harness_sway || return
+    # Its own swaybg comes up after it answers; another one started before
+    # that would be drawn under it.
+    wait_for 30 harness_shows_background || harness_fail "sway drew no background"
+}
+
+harness_start_wlroots() {
+    harness_sway || return
+    unset SWAYSOCK
+}
+
+harness_sway() {
     local runtime=$HARNESS_DIR/sway-runtime
     mkdir -p -m 700 "$runtime"
     chown -R 65534:65534 "$runtime" "$HOME"
@@ -342,6 +373,11 @@ harness_start_sway() {
     export XDG_RUNTIME_DIR=$runtime
 }
 
+harness_shows_background() {
+    local grab=$HARNESS_DIR/grab width
+    width=$(screen_grab "$grab") && [ "$(pixel_of "$grab" "$width" 0 0)" = "$HARNESS_BACKGROUND" ]
+}
+
 harness_sway_socket() {
     local socket
     socket=$(find "$1" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
@@ -349,11 +385,6 @@ harness_sway_socket() {
     export SWAYSOCK=$socket
     export WAYLAND_DISPLAY
     WAYLAND_DISPLAY=$(basename "$(find "$1" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)")
-}
-
-harness_start_cinnamon() {
-    echo "skipped: Cinnamon draws no background here" >&2
-    return 77
 }
 
 # screen_grab FILE: the whole screen as raw 8-bit RGB rows; prints its width.

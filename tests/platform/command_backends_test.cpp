@@ -1,6 +1,7 @@
 // The command-line back ends against the real programs, started headless by
 // tests/desktops/harness.sh: sway, which runs its own swaybg; a swaybg of ours
-// under sway, as on the compositors that have no wallpaper command; LXDE's
+// under sway without a background of its own, as on the compositors that have
+// no wallpaper command (Hyprland, river...); LXDE's
 // and LXQt's file managers drawing their desktops on an X server. Each is
 // judged on the screen read back, with a picture whose path holds what a
 // shell or sway's command parser would take apart. A desktop whose packages
@@ -186,7 +187,7 @@ protected:
 
 TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
 {
-    Start("sway");
+    Start("wlroots");
     if (IsSkipped())
         return;
     ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Tiled).shown);
