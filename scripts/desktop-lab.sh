@@ -210,6 +210,8 @@ check_double_click() {
     picture=$(make_picture double-click f08020 8020f0)
     mv "$picture" "$work/browse/" && picture=$work/browse/$(basename "$picture")
     settings tiled "$picture" 0
+    # The change runs before left one; the double-click writes it anew.
+    rm -f "$XDG_DATA_HOME/morvelant/tapeta.bmp"
     "$app" 2>>"$HARNESS_DIR/program.log" &
     window_run=$!
     why="its window did not show"
