@@ -50,9 +50,7 @@ declare -A STARTED=(
 # What the lab finds that is not mended: each such check is run and reported
 # as failing as expected, with the reason; one that passes is reported too.
 declare -A EXPECTED=(
-    [sway.log-on]="sway forgets the wallpaper when its session ends, and the program does not put it back at the next log-on yet"
     [sway.centred]="swaybg fills around a centred picture with its own grey, not the colour sway's own background had"
-    [wlroots.log-on]="the compositor's end ends the program's swaybg, and the program does not put it back at the next log-on yet"
     [wlroots.centred]="swaybg fills around a centred picture with its own grey; the compositor has no colour of its own"
     [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
     [gnome.tiled]="GNOME Shell 43 lays the tiles out four times the picture's size here, from the middle"

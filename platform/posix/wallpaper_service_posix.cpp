@@ -3,6 +3,7 @@
 #include "platform/system.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/desktop_service.h"
+#include "posix/reg_file_key.h"
 #include "posix/wallpaper/detect.h"
 #include "posix/xdg.h"
 
@@ -57,7 +58,8 @@ std::unique_ptr<WallpaperService> CreateWallpaperService()
         return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
     // The links live beside the converted bitmap, in the program's own folder.
     const std::string linkFolder = std::filesystem::path(ConvertedBitmapPath()).parent_path().string();
-    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, std::cerr);
+    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, RegistryFilePath(),
+                                                     std::cerr);
 }
 
 } // namespace platform

@@ -9,8 +9,9 @@
 #   harness.sh serve DESKTOP [OUTPUTS]
 #       starts DESKTOP, prints the session's variables as NAME=value lines and
 #       then "ready"; on SIGUSR1 restarts the desktop's own program, as a new
-#       log-on would, and prints "ready" again; ends it all on SIGTERM or when
-#       the process that started it ends.
+#       log-on would, and prints the variables (sway's socket is a new one)
+#       and "ready" again; ends it all on SIGTERM or when the process that
+#       started it ends.
 #   harness.sh pixel X Y    the screen's colour at X,Y as rrggbb
 #   harness.sh shot FILE    the whole screen as a PNG
 # Both exit with 77, the reason on standard error, when DESKTOP cannot start
@@ -460,13 +461,18 @@ harness_main() {
     esac
 }
 
-harness_serve() {
+# The session's variables as NAME=value lines, then "ready".
+harness_ready() {
     local variable
     for variable in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP \
         DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK; do
         [ -n "${!variable:-}" ] && echo "$variable=${!variable}"
     done
     echo ready
+}
+
+harness_serve() {
+    harness_ready
     local restart=0 parent=$PPID
     trap 'restart=1' USR1
     trap 'exit 0' TERM INT HUP
@@ -477,7 +483,7 @@ harness_serve() {
         if [ "$restart" = 1 ]; then
             restart=0
             desktop_restart
-            echo ready
+            harness_ready
         fi
     done
 }

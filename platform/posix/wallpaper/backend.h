@@ -25,6 +25,9 @@ class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
     virtual ApplyResult Apply(const std::string& path, WallpaperLayout layout) = 0;
+    // Whether the desktop shows its wallpaper again after a log-out and a
+    // log-on by itself; one that forgets it is handed it again.
+    virtual bool KeepsWallpaper() const { return true; }
 };
 
 std::unique_ptr<DesktopBackend> MakeGnomeBackend();

@@ -26,6 +26,9 @@ public:
         return ApplyResult::Shown();
     }
 
+    // The root window's picture goes with the X server at log-out.
+    bool KeepsWallpaper() const override { return false; }
+
 private:
     static const char* FehOption(WallpaperLayout layout)
     {
