@@ -299,7 +299,7 @@ TEST(User, SaveWaitsForAChangeRunThatHoldsTheLock)
     for (const char* name : {"a.jpg", "b.jpg"})
         program.sandbox.Write(std::string("pics/") + name, testing_support::MakeJpeg(64, 48));
     program.WriteSettings("[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\nKatalog=" + pictures
-                          + "\n[Tapety]\n0=0" + pictures + "/a.jpg\n");
+                          + "\n[Tapety]\n0=0" + pictures + "/a.jpg\n1=0" + pictures + "/b.jpg\n");
 
     const std::string windowTrace = program.sandbox / "window.trace";
     ChildProcess run = ChildProcess::Start(
@@ -315,10 +315,12 @@ TEST(User, SaveWaitsForAChangeRunThatHoldsTheLock)
     const Window shown(ShellValue(geometry, "X"), ShellValue(geometry, "Y"));
     ASSERT_TRUE(WaitUntil([&] { return Colours(shown.Grab(kFileRow1)) > 1; })) << "the file browser showed nothing";
     shown.ClickAndWatch(kFileRow1.x + 30, kFileRow1.y + 5, kFileRow1, "the file was selected");
-    const Area list{kListRow0.x, kListRow0.y, kListRow0.width, 40};
-    const std::string oneRow = shown.Grab(list);
+    const Area list{kListRow0.x, kListRow0.y, kListRow0.width, 60};
+    const std::string twoRows = shown.Grab(list);
     Type(window, {"Insert"});
-    ASSERT_TRUE(WaitUntil([&] { return shown.Grab(list) != oneRow; })) << "Insert added no row";
+    ASSERT_TRUE(WaitUntil([&] { return shown.Grab(list) != twoRows; })) << "Insert added no row";
+    // Ctrl+S saves while a list entry is selected.
+    shown.ClickAndWatch(kListRow0.x + 30, kListRow0.y + 4, kListRow0, "the list row was selected");
 
     // Without a display: the change run of a timer.
     ChildProcess changeRun = ChildProcess::Start(testing_support::Traced(
@@ -332,14 +334,15 @@ TEST(User, SaveWaitsForAChangeRunThatHoldsTheLock)
     Type(window, {"ctrl+s"});
     ASSERT_TRUE(WaitUntil([&] {
         return ReadFile(windowTrace).find("/morvelant/lock>, LOCK_EX|LOCK_NB) = -1 EAGAIN") != std::string::npos;
-    })) << "the save did not wait for the lock";
-    EXPECT_EQ(program.Setting("Tapety", "1"), std::nullopt) << "the save wrote while the change run held the lock";
+    })) << "the save did not wait for the lock:\n" << ReadFile(windowTrace) << ReadFile(program.sandbox / "run.trace");
+    EXPECT_EQ(program.Setting("Tapety", "2"), std::nullopt) << "the save wrote while the change run held the lock";
 
     // strace ends, and the change run goes on without it.
     kill(changeRun.pid(), SIGKILL);
-    ASSERT_TRUE(WaitUntil([&] { return program.Setting("Tapety", "1") == "0" + pictures + "/b.jpg"; }))
+    ASSERT_TRUE(WaitUntil([&] { return program.Setting("Tapety", "2") == "0" + pictures + "/b.jpg"; }))
         << "the save never wrote";
     EXPECT_EQ(program.Setting("Tapety", "0"), "0" + pictures + "/a.jpg");
+    EXPECT_EQ(program.Setting("Tapety", "1"), "0" + pictures + "/b.jpg");
     EXPECT_EQ(program.Setting("MainForm", "NrOstTapety"), "1");
     EXPECT_EQ(program.Setting("MainForm", "KiedyOstatnio"), std::to_string(testing_support::TodaysDay()));
 }

@@ -29,7 +29,9 @@ TEST(ProgramLockFile, LivesInTheUsersConfigurationFolder)
     EXPECT_TRUE(std::filesystem::exists(sandbox / "config/morvelant/lock"));
 }
 
-// A swaybg started by a change run outlives it; the lock must not.
+// A swaybg started by a change run outlives it; the lock must not. The
+// system closes the child's copy of the lock a moment after its start has
+// returned, so the test waits a little for the lock.
 TEST(ProgramLockFile, ProgramStartedMeanwhileDoesNotKeepIt)
 {
     Sandbox sandbox;
@@ -40,7 +42,7 @@ TEST(ProgramLockFile, ProgramStartedMeanwhileDoesNotKeepIt)
     ChildProcess child = ChildProcess::Start({"sleep", "30"});
     ASSERT_TRUE(child);
     lock.reset();
-    EXPECT_TRUE(TakeProgramLock(0ms, error)) << "the child holds the lock";
+    EXPECT_TRUE(TakeProgramLock(5s, error)) << "the child holds the lock";
 }
 
 TEST(ProgramLockFile, FolderThatCannotBeMadeIsAnError)
