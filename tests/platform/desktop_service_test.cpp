@@ -96,17 +96,25 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
     EXPECT_EQ(messages.str(), "");
 }
 
-TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
+// A refusal may come after part of the desktop took the new link (its first
+// key set, the second one refused): neither link goes until the desktop has
+// taken a newer one.
+TEST_F(Service, RefusedPictureKeepsEveryLinkTheDesktopMayNameAndSaysWhatFailed)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Centred);
     const std::string shown = calls.back().path;
     EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
                      ->SetDeskWallpaper(bitmap, WallpaperLayout::Centred));
-
+    const std::string refused = calls.back().path;
     EXPECT_TRUE(fs::exists(shown));
-    EXPECT_FALSE(fs::exists(calls.back().path));
+    EXPECT_TRUE(fs::exists(refused));
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
+
+    Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Centred);
+    EXPECT_FALSE(fs::exists(shown));
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_EQ(Links().size(), 2u) << "the bitmap and the link on show";
 }
 
 TEST_F(Service, NoteIsToldAndThePictureKept)

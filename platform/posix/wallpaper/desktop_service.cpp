@@ -91,12 +91,10 @@ bool DesktopWallpaperService::HandOver(const std::string& picture, WallpaperLayo
     const ApplyResult result = backend_->Apply(shown, layout);
     if (!result.note.empty())
         Tell(desktopName_ + ": " + result.note);
-    if (result.shown) {
+    if (result.shown)
         links_.Keep(shown);
-    } else {
-        links_.Discard(shown);
+    else
         Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
-    }
     return result.shown;
 }
 

@@ -72,12 +72,6 @@ void ShownLinks::Keep(const std::string& shown) const
     }
 }
 
-void ShownLinks::Discard(const std::string& shown) const
-{
-    if (IsOurs(shown))
-        unlink(shown.c_str());
-}
-
 bool ShownLinks::IsOurs(const std::string& path) const
 {
     const std::filesystem::path file(path);

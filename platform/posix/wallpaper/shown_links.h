@@ -15,10 +15,10 @@ public:
     // A new link to the picture in the folder, or the picture's own path when
     // none can be made there (another file system, a folder without access).
     std::string Link(const std::string& picture) const;
-    // The desktop now shows `shown`: removes every other link.
+    // The desktop now shows `shown`: removes every other link. Nothing is
+    // removed after a refusal, which may have come after part of the desktop
+    // took the new link already (a second gsettings key that failed).
     void Keep(const std::string& shown) const;
-    // The desktop refused `shown`: removes it when it is a link of ours.
-    void Discard(const std::string& shown) const;
 
 private:
     bool IsOurs(const std::string& path) const;
