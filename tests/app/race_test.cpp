@@ -27,7 +27,7 @@ using testing_support::ScopedEnv;
 namespace {
 
 constexpr int kPictures = 3;
-constexpr int kRounds = 6;
+constexpr int kRounds = 10;
 
 // The file a file:// URI as gsettings prints it ('file:///a%20b.bmp') names.
 std::string PathOfUri(std::string uri)
