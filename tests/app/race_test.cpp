@@ -5,6 +5,7 @@
 // desktop never names a picture that one of them has removed.
 #include "platform/profile.h"
 #include "program_sandbox.h"
+#include "support/percent_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,7 @@ std::string PathOfUri(std::string uri)
     const std::string prefix = "'file://";
     if (uri.compare(0, prefix.size(), prefix) != 0)
         return uri;
-    std::string path;
-    for (std::size_t i = prefix.size(); i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size()) {
-            path += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            path += uri[i];
-        }
-    }
-    return path;
+    return testing_support::PercentDecode(uri.substr(prefix.size()));
 }
 
 struct RaceCase {
