@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <ostream>
 #include <random>
 
 namespace core {
@@ -41,16 +40,6 @@ StartupSettings ReadStartupSettings(const std::function<void(const std::string&)
 bool ChangeRunAsked(std::string_view firstArgument)
 {
     return IsChangeSwitch(firstArgument) && WallpaperCount() != 0;
-}
-
-void TellChangeRunError(std::ostream& errors, std::string_view message)
-{
-    std::string line(message);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    errors << "morvelant: " << line << std::endl;
 }
 
 bool IsChangeSwitch(std::string_view firstArgument)

@@ -66,7 +66,7 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
     }
-    return desktop.service.SetDeskWallpaper(path, style.layout);
+    return desktop.service.ShowPicture(path, style.layout);
 }
 
 } // namespace core

@@ -17,6 +17,7 @@
 #include "ui/oautorze.h"
 #include "on_screen.h"
 #include "ui/resource_picture.h"
+#include "platform/message_line.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "screen_bits.h"
@@ -376,7 +377,7 @@ void TForm1::FormCreate()
             ? kExitSucceeded
             : kExitNotShown;
     } catch (const std::exception& error) {
-        TellChangeRunError(std::cerr, error.what());
+        platform::WriteMessageLine(std::cerr, error.what());
         throw;
     }
     RequestEnd();

@@ -144,6 +144,9 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
         throw Error("Out of system resources");
     decoder.Start();
 
+    // The bitmap's folder, the program's own, is made by its first bitmap.
+    if (const auto folder = bitmap.find_last_of(platform::kPathDelimiters); folder != std::string::npos)
+        platform::MakeFolders(bitmap.substr(0, folder));
     // The bitmap is made again from its picture at the next change, so it
     // need not wait for the disk; it still takes the old one's place whole.
     platform::AtomicFile out(bitmap, platform::AtomicFile::Durability::Unsynced);

@@ -24,9 +24,7 @@ std::string ExecutablePath()
 
 std::string ConvertedBitmapPath()
 {
-    const std::string folder = posix::XdgDataHome() + "/morvelant";
-    posix::MakeFolders(folder);
-    return folder + "/tapeta.bmp";
+    return posix::ProgramFolder(posix::XdgDataHome()) + "/tapeta.bmp";
 }
 
 std::string SystemErrorMessage(int code)

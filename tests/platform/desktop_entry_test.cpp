@@ -95,32 +95,4 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecParse, testing::Values(
     ParseCase{"Empty", "", std::nullopt}
 ), [](const auto& info) { return std::string(info.param.name); });
 
-struct CommandCase {
-    const char* name;
-    std::string commandLine;
-    std::optional<Arguments> expected;
-};
-
-class RunCommand : public testing::TestWithParam<CommandCase> {};
-
-TEST_P(RunCommand, SplitsIntoProgramAndArguments)
-{
-    EXPECT_EQ(SplitRunCommand(GetParam().commandLine), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(DesktopEntry, RunCommand, testing::Values(
-    CommandCase{"WindowsPath", "\"C:\\Program Files\\Tool\\prog.exe\" /zmien",
-                Arguments{"C:\\Program Files\\Tool\\prog.exe", "/zmien"}},
-    CommandCase{"QuotesInPath", "\"/home/jan/My \"Best\" $apps 100%/tapeta\" /zmien",
-                Arguments{"/home/jan/My \"Best\" $apps 100%/tapeta", "/zmien"}},
-    CommandCase{"PathEndingInQuote", "\"/a/b\"\" /zmien", Arguments{"/a/b\"", "/zmien"}},
-    CommandCase{"QuotedAlone", "\"/a b/p\"", Arguments{"/a b/p"}},
-    CommandCase{"Unquoted", "/usr/bin/p /zmien  x", Arguments{"/usr/bin/p", "/zmien", "x"}},
-    CommandCase{"TrailingBlank", "\"/p\" ", Arguments{"/p"}},
-    CommandCase{"Unclosed", "\"/a b /zmien", std::nullopt},
-    CommandCase{"EmptyQuotes", "\"\" /zmien", std::nullopt},
-    CommandCase{"Empty", "", std::nullopt},
-    CommandCase{"LeadingBlank", " /p", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace

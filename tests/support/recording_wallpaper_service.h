@@ -44,7 +44,7 @@ public:
     explicit RecordingWallpaperService(std::shared_ptr<std::vector<ShownWallpaper>> calls, bool refuses = false)
         : calls_(std::move(calls)), refuses_(refuses) {}
 
-    bool SetDeskWallpaper(const std::string& path, platform::WallpaperLayout layout) override
+    bool ShowPicture(const std::string& path, platform::WallpaperLayout layout) override
     {
         calls_->push_back({path, layout});
         return !refuses_;

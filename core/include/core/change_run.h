@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +42,6 @@ StartupSettings ReadStartupSettings(const std::function<void(const std::string&)
 // Whether the start-up goes on with the change run: the first argument is the
 // change switch and the loaded list is not empty.
 bool ChangeRunAsked(std::string_view firstArgument);
-
-// One line on `errors` for a change run's error: "morvelant: <message>".
-void TellChangeRunError(std::ostream& errors, std::string_view message);
 
 // Whether the first command-line argument is the change switch "/zmien",
 // compared without regard to the case of the letters a to z.
