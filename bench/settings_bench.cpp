@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/wallpaper_list.h"
 #include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ struct Fixture {
         core::CloseSettings();
     }
 
-    bench::TempFolder folder;
+    testing_support::Sandbox folder;
     std::string settings = folder / "morvelant.ini";
     std::vector<std::string> list;
 };

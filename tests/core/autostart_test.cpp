@@ -1,8 +1,9 @@
 #include "core/autostart.h"
 #include "core/error.h"
-#include "posix/autostart_folder.h"
 #include "platform/system.h"
+#include "posix/autostart_folder.h"
 #include "support/errors.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Autostart, AutostartBlocked, testing::Values(
     BlockedCase{"FolderIsAFile", "config/autostart", false},
     BlockedCase{"ConfigFolderIsAFile", "config", false},
     BlockedCase{"EntryNameTakenByAFolder", "config/autostart/Morvelant.desktop", true}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AutostartReadOnly, SaveIntoAFolderWithoutWriteAccessRaisesTheRegistryError)
 {

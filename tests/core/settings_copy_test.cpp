@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "core/wallpaper_list.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/unprivileged.h"
 
@@ -136,6 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsCopy, testing::Values(
              "[Tapety]\n0={a}\n",
              "loaded a.jpg"},
     CopyCase{"CopyCannotBeMade", nullptr, false, nullptr, "Unable to write to {copy}"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

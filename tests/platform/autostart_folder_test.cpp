@@ -4,6 +4,7 @@
 #include "platform/autostart.h"
 #include "posix/autostart_folder.h"
 #include "posix/process.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
     ProgramCase{"Backslash", "a\\b/run", false},
     ProgramCase{"SingleQuoteHashGlob", "it's #1 [*]/run"},
     ProgramCase{"Utf8", "zażółć gęślą/run"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AutostartFolder, WritesAnApplicationEntryNamedAfterTheEntry)
 {

@@ -3,7 +3,7 @@
 // desktops. Stand-in programs of the same names, first on PATH, record the
 // argument vectors they are started with, which is what those tools act on.
 #include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/sway_backend.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "posix/desktop_entry.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, Exec, testing::Values(
     ExecCase{"EqualsInArgument", {"/p", "a=b"}, "/p a=b"},
     ExecCase{"EmptyArgument", {"/p", ""}, "/p \"\""},
     ExecCase{"Utf8", {"/home/zażółć/morvelant", "/zmien"}, "/home/zażółć/morvelant /zmien"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct RefusedCase {
     const char* name;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecRefused, testing::Values(
     RefusedCase{"Latin1Argument", {"/p", "\xE9"}},
     RefusedCase{"NoProgram", {}},
     RefusedCase{"EmptyProgram", {"", "/zmien"}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct ParseCase {
     const char* name;
@@ -93,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecParse, testing::Values(
     ParseCase{"UnknownQuotedEscape", "\"/p\\\\n\"", std::nullopt},
     ParseCase{"UnknownStringEscape", "/p\\x", std::nullopt},
     ParseCase{"Empty", "", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

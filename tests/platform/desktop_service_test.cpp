@@ -2,6 +2,7 @@
 // name, and what it tells the user. The back end here records its calls; the
 // real ones are tested against their desktops' tools elsewhere.
 #include "posix/wallpaper/desktop_service.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Service, ServiceUnreadable, testing::Values(
     UnreadableCase{"Missing", "pics/missing.bmp", "No such file or directory"},
     UnreadableCase{"Folder", "pics/folder.bmp", "Is a directory"},
     UnreadableCase{"Empty", "", ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 {

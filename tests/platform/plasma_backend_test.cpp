@@ -4,6 +4,7 @@
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaFill, testing::Values(
     FillCase{"TiledOnPlasma7IsCentred", "7.0.1", WallpaperLayout::Tiled, 6,
              "Plasma 7.0.1 has no tiled layout; the picture is centred instead"},
     FillCase{"StretchedOnPlasma66", "6.6.0", WallpaperLayout::Stretched, 0, ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct PathCase {
     const char* name;
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaPath, testing::Values(
     PathCase{"Backslashes", "pics/\\\\\"\\'/a.bmp"},
     PathCase{"LineBreak", "pics/a\n}\nprint(1);{/a.bmp"},
     PathCase{"Utf8AndPercent", "pics/zażółć 100%/a.bmp"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(PlasmaSession, RefusingShellIsAFailureWithItsMessage)
 {

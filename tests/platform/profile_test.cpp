@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileRead, testing::Values(
     ReadCase{"BlankLineBeforeSection", "[a]\nx=1\n\n[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"Utf8Value", "[s]\nk=/home/zażółć/a.jpg\n", "s", "k", "/home/zażółć/a.jpg"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct CutCase {
     const char* name;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileReadCut, testing::Values(
     CutCase{"SizeOneGivesNothing", "value", 1, ""},
     CutCase{"WholeCharacters", "żółw", 5, "żó"},
     CutCase{"InsideACharacter", "żółw", 4, "ż"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ProfileRead, LongValueIsCutToTheBuffer)
 {
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
               "[a]\nx=1\n[b]\ny=2\n", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
     WriteCase{"EraseMissingSection", "[a]\nx=1\n", "b", nullptr, nullptr, "[a]\nx=1\n", nullptr},
     WriteCase{"EraseKey", "[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n", "[a]\r\ny=2\r\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ProfileWrite, FailureLeavesFileAsItWas)
 {

@@ -5,7 +5,7 @@
 #include "posix/wallpaper/backend.h"
 #include "platform/file.h"
 #include "posix/process.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/layout.h"
 
 #include <signal.h>
 #include <poll.h>
