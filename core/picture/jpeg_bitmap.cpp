@@ -111,8 +111,16 @@ void WriteRows(JpegDecoder& decoder, platform::AtomicFile& out, const BmpLayout&
         // The block holds its rows bottom first, as the file does.
         for (std::size_t i = 0; i < count; ++i)
             rows[i] = block.data() + (count - 1 - i) * stride;
-        for (std::size_t done = 0; done < count;)
-            done += decoder.ReadRows(rows.data() + done, count - done);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t read = decoder.ReadRows(rows.data() + done, count - done);
+            // A decoder with no more rows to give leaves the rest of the
+            // picture empty, rather than being asked forever.
+            if (read == 0) {
+                for (; done < count; ++done)
+                    std::fill_n(rows[done], stride, JSAMPLE{0});
+            }
+            done += read;
+        }
         if (layout.bitsPerPixel == 16) {
             for (std::size_t i = 0; i < count; ++i)
                 PackRow555(block.data() + i * stride, block.data() + i * layout.rowBytes, layout.width, layout.rowBytes);
