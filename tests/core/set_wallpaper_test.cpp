@@ -1,6 +1,7 @@
 #include "core/error.h"
 #include "core/set_wallpaper.h"
 #include "jpeg_fixtures.h"
+#include "platform/system.h"
 #include "support/errors.h"
 #include "support/recording_wallpaper_service.h"
 #include "support/sandbox.h"
@@ -265,6 +266,15 @@ INSTANTIATE_TEST_SUITE_P(SetWallpaper, SetWallpaperBadInput, testing::Values(
                  nullptr, Call::Picture},
     BadInputCase{"OnlyTheStyleCode", [](const Sandbox&) { return std::string(); }, nullptr, Call::Picture}
 ), testing_support::RowName());
+
+TEST_F(SetWallpaperTest, TheBitmapsFolderIsMadeByTheFirstConversionOnly)
+{
+    EXPECT_EQ(platform::ConvertedBitmapPath(), Bitmap());
+    ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.bmp", "BM")), std::nullopt);
+    EXPECT_FALSE(fs::exists(BitmapFolder())) << "asking where the bitmap goes, or showing a BMP, makes nothing";
+    ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.jpg", MakeJpeg(8, 8))), std::nullopt);
+    EXPECT_TRUE(fs::is_regular_file(Bitmap()));
+}
 
 TEST_F(SetWallpaperTest, BitmapFolderThatCannotBeMade)
 {
