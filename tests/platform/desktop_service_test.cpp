@@ -2,6 +2,7 @@
 // name, and what it tells the user. The back end here records its calls; the
 // real ones are tested against their desktops' tools elsewhere.
 #include "posix/wallpaper/desktop_service.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,11 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     const auto service = Make();
-    EXPECT_TRUE(service->SetDeskWallpaper(bitmap, WallpaperLayout::Stretched));
+    EXPECT_TRUE(service->ShowPicture(bitmap, WallpaperLayout::Stretched));
     // The converted bitmap is replaced whole by the next conversion.
     sandbox.Write("data/morvelant/tapeta.bmp.new", "second");
     fs::rename(sandbox / "data/morvelant/tapeta.bmp.new", bitmap);
-    service->SetDeskWallpaper(bitmap, WallpaperLayout::Tiled);
+    service->ShowPicture(bitmap, WallpaperLayout::Tiled);
 
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[0].path, calls[1].path);
@@ -90,10 +91,10 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
 TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
-    Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Centred);
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     const std::string shown = calls.back().path;
     EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
-                     ->SetDeskWallpaper(bitmap, WallpaperLayout::Centred));
+                     ->ShowPicture(bitmap, WallpaperLayout::Centred));
 
     EXPECT_TRUE(fs::exists(shown));
     EXPECT_FALSE(fs::exists(calls.back().path));
@@ -104,7 +105,7 @@ TEST_F(Service, NoteIsToldAndThePictureKept)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
     EXPECT_TRUE(Make(ApplyResult::Shown("Plasma 6.6.0 has no tiled layout; the picture is centred instead"))
-                    ->SetDeskWallpaper(bitmap, WallpaperLayout::Centred));
+                    ->ShowPicture(bitmap, WallpaperLayout::Centred));
     EXPECT_TRUE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: GNOME: Plasma 6.6.0 has no tiled layout; the picture is centred instead\n");
 }
@@ -114,7 +115,7 @@ TEST_F(Service, PictureOnAnotherFileSystemIsHandedOverAsItIs)
     // /proc cannot hold links into the sandbox's file system.
     links = "/proc/self/fdinfo";
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
-    Make()->SetDeskWallpaper(picture, WallpaperLayout::Centred);
+    Make()->ShowPicture(picture, WallpaperLayout::Centred);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].path, picture);
     EXPECT_EQ(messages.str(), "");
@@ -125,7 +126,7 @@ TEST_F(Service, RelativePathIsMadeAbsolute)
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
     const auto previous = fs::current_path();
     fs::current_path(sandbox / "pics");
-    Make()->SetDeskWallpaper("a.bmp", WallpaperLayout::Centred);
+    Make()->ShowPicture("a.bmp", WallpaperLayout::Centred);
     fs::current_path(previous);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].path.front(), '/');
@@ -149,7 +150,7 @@ TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
     DesktopWallpaperService service("XFCE", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
                                     sandbox / "links", messages);
     const std::string path = *GetParam().entry ? sandbox / GetParam().entry : std::string();
-    EXPECT_FALSE(service.SetDeskWallpaper(path, WallpaperLayout::Centred));
+    EXPECT_FALSE(service.ShowPicture(path, WallpaperLayout::Centred));
     EXPECT_TRUE(calls.empty());
     const std::string expected = path.empty()
         ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Service, ServiceUnreadable, testing::Values(
     UnreadableCase{"Missing", "pics/missing.bmp", "No such file or directory"},
     UnreadableCase{"Folder", "pics/folder.bmp", "Is a directory"},
     UnreadableCase{"Empty", "", ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 {
@@ -171,7 +172,7 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
     std::ostringstream messages;
     DesktopWallpaperService service("sway", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
                                     sandbox / "links", messages);
-    service.SetDeskWallpaper(sandbox / "a\nb.bmp", WallpaperLayout::Centred);
+    service.ShowPicture(sandbox / "a\nb.bmp", WallpaperLayout::Centred);
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on sway: cannot read \"" + (sandbox / "a?b.bmp")
                                   + "\": No such file or directory\n");
 }
@@ -179,10 +180,10 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 TEST(ServiceMessages, UnrecognisedDesktopSaysSo)
 {
     std::ostringstream deepin;
-    EXPECT_FALSE(UnrecognisedDesktopService("Deepin", deepin).SetDeskWallpaper("/a.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(UnrecognisedDesktopService("Deepin", deepin).ShowPicture("/a.bmp", WallpaperLayout::Centred));
     EXPECT_EQ(deepin.str(), "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported\n");
     std::ostringstream none;
-    EXPECT_FALSE(UnrecognisedDesktopService("", none).SetDeskWallpaper("/a.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(UnrecognisedDesktopService("", none).ShowPicture("/a.bmp", WallpaperLayout::Centred));
     EXPECT_EQ(none.str(), "morvelant: wallpaper not changed: no desktop session was recognised\n");
 }
 

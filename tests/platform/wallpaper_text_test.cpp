@@ -3,7 +3,8 @@
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
 #include "posix/wallpaper/literals.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/sway_backend.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_P(AwkwardPath, SwayWordIsExpandedByWordexpToExactlyThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Literals, AwkwardPath, testing::ValuesIn(kAwkwardPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::RowName());
 
 struct LiteralCase {
     const char* name;
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Literals, GVariantLiteral, testing::Values(
     LiteralCase{"DoubleQuoteAsIs", "\"x\"", "'\"x\"'"},
     LiteralCase{"LineBreak", "a\nb", "'a\\u000ab'"},
     LiteralCase{"Empty", "", "''"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(SwayCommand, NamesEveryOutputThePathAndTheMode)
 {

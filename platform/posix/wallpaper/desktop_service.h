@@ -19,7 +19,7 @@ public:
     DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
                             std::string linkFolder, std::ostream& messages);
 
-    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
+    bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
 
 private:
     void Tell(const std::string& text) const;
@@ -37,7 +37,7 @@ public:
     UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
         : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
 
-    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
+    bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
 
 private:
     std::string currentDesktop_;
