@@ -4,6 +4,7 @@
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
 #include "core/settings_file.h"
+#include "platform/message_line.h"
 #include "platform/wallpaper_service.h"
 
 #include <exception>
@@ -17,8 +18,8 @@ constexpr int kColorDepthWithoutScreen = 32;
 
 int NeedsDisplay()
 {
-    std::cerr << "morvelant: the window needs a display (neither DISPLAY nor WAYLAND_DISPLAY reaches one); "
-                 "\"morvelant /zmien\" changes the wallpaper without one\n";
+    platform::WriteMessageLine(std::cerr, "the window needs a display (neither DISPLAY nor WAYLAND_DISPLAY reaches "
+                                          "one); \"morvelant /zmien\" changes the wallpaper without one");
     return core::kExitNeedsDisplay;
 }
 
@@ -40,7 +41,7 @@ int RunWithoutDisplay(const std::string& firstArgument)
             ? kExitSucceeded
             : kExitNotShown;
     } catch (const std::exception& error) {
-        TellChangeRunError(std::cerr, error.what());
+        platform::WriteMessageLine(std::cerr, error.what());
         return kExitFailed;
     }
 }

@@ -27,6 +27,14 @@ int RunUntilQuit()
 
 int MorvelantRunWindow(int argc, char* argv[])
 {
+    // Qt needs the program's name first, which a program started with an
+    // empty argument vector lacks.
+    static char programName[] = "morvelant";
+    char* named[] = {programName, nullptr};
+    if (argc < 1) {
+        argc = 1;
+        argv = named;
+    }
     // The command line as the system gave it: QApplication takes its own
     // options (-reverse, -platform x ...) out of argv.
     const std::vector<std::string> arguments(argv, argv + argc);

@@ -1,6 +1,7 @@
 #include "window_module.h"
 
 #include "core/change_run.h"
+#include "platform/message_line.h"
 #include "platform/system.h"
 
 #include <dlfcn.h>
@@ -23,7 +24,7 @@ using Module = std::unique_ptr<void, ModuleCloser>;
 
 int Refuse(const std::string& message)
 {
-    core::TellChangeRunError(std::cerr, message);
+    platform::WriteMessageLine(std::cerr, message);
     return core::kExitFailed;
 }
 

@@ -2,17 +2,13 @@
 
 #include "platform/ascii.h"
 #include "platform/display.h"
+#include "platform/environment.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace {
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+using platform::Environment;
 
 // The value of Qt's option `name` ("-platform", also written "--platform");
 // the last one given counts, as for Qt.
@@ -29,8 +25,9 @@ std::string OptionValue(const std::vector<std::string>& arguments, std::string_v
     return value;
 }
 
-// Qt's choice: the command line, then QT_QPA_PLATFORM, then Wayland first in
-// a Wayland session other than GNOME's; empty for the built-in default.
+// Qt's choice of platform plugins, as its list "name[:options];name...": the
+// command line, then QT_QPA_PLATFORM, then Wayland first in a Wayland session
+// other than GNOME's, else the plugin Qt was built to start with.
 std::string PlatformPlugins(const std::vector<std::string>& arguments)
 {
     if (std::string plugins = OptionValue(arguments, "-platform"); !plugins.empty())
@@ -43,12 +40,35 @@ std::string PlatformPlugins(const std::vector<std::string>& arguments)
         if (!gnome)
             return "wayland;xcb";
     }
-    return "";
+    return MORVELANT_QT_DEFAULT_PLATFORM;
+}
+
+// Whether Qt's plugin can start: xcb and the wayland plugins need their
+// display server; the others (the system's own, offscreen, minimal) need none.
+bool PluginCanStart(std::string_view plugin, const std::string& x11Display)
+{
+    const std::string_view name = plugin.substr(0, plugin.find(':'));
+    if (name == "xcb")
+        return platform::X11DisplayReachable(x11Display);
+    if (name.starts_with("wayland"))
+        return platform::WaylandDisplayReachable();
+    return !name.empty();
 }
 
 } // namespace
 
 bool WindowCanBeShown(const std::vector<std::string>& arguments)
 {
-    return platform::DisplayReachable(PlatformPlugins(arguments), OptionValue(arguments, "-display"));
+    // Each plugin is tried in turn, as Qt does.
+    const std::string plugins = PlatformPlugins(arguments);
+    const std::string x11Display = OptionValue(arguments, "-display");
+    std::string_view list = plugins;
+    while (true) {
+        const auto end = list.find(';');
+        if (PluginCanStart(list.substr(0, end), x11Display))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        list.remove_prefix(end + 1);
+    }
 }

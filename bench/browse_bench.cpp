@@ -10,6 +10,7 @@
 #include "picture/jpeg_decoder.h"
 #include "platform/file.h"
 #include "side_by_side.h"
+#include "support/sandbox.h"
 #include "file_list_box.h"
 #include "preview_loader.h"
 #include "preview_picture.h"
@@ -70,7 +71,7 @@ struct Timings {
     void Print() const { std::printf("  %-44s %9.1f ms\n", name, Median() * 1000.0); }
 };
 
-void BenchmarkPreview(const bench::TempFolder& folder, int rounds)
+void BenchmarkPreview(const testing_support::Sandbox& folder, int rounds)
 {
     const std::string photo = folder / "photo.jpg";
     bench::MakePhoto(photo);
@@ -131,7 +132,7 @@ std::string ClaimingSize(QSize size, bool progressive)
 
 // Tiny files whose headers claim huge pictures: the preview must stay quick
 // (goal under 200 ms); the largest sizes still drawn, and sizes past them.
-void BenchmarkHugeHeaders(const bench::TempFolder& folder, int rounds)
+void BenchmarkHugeHeaders(const testing_support::Sandbox& folder, int rounds)
 {
     struct Case {
         const char* name;
@@ -158,7 +159,7 @@ void BenchmarkHugeHeaders(const bench::TempFolder& folder, int rounds)
     }
 }
 
-void BenchmarkListing(const bench::TempFolder& folder, int rounds)
+void BenchmarkListing(const testing_support::Sandbox& folder, int rounds)
 {
     const fs::path pictures = folder.path() / "many";
     fs::create_directories(pictures);
@@ -208,7 +209,7 @@ int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
-        const bench::TempFolder folder;
+        const testing_support::Sandbox folder;
         // The same figures with or without a display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!std::getenv("XDG_RUNTIME_DIR")) {

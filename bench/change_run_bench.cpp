@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
-        const bench::TempFolder folder;
+        const testing_support::Sandbox folder;
         const std::string photo = folder / "photo.jpg";
         bench::MakePhoto(photo);
         const std::string tiny = folder / "tiny.bmp";

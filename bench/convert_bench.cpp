@@ -4,6 +4,7 @@
 // Goals: at most half djpeg's time, at most 8 MB of peak memory.
 //   convert_bench [ROUNDS]
 #include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 
 using bench::Contender;
 using bench::MakePhoto;
-using bench::TempFolder;
+using testing_support::Sandbox;
 
 std::string ReadFile(const std::string& path)
 {
@@ -31,7 +32,7 @@ int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
-        const TempFolder folder;
+        const Sandbox folder;
         const std::string photo = folder / "photo.jpg";
         MakePhoto(photo);
         std::printf("6000 x 4000 JPEG of %.1f MB; %d rounds, each contender once per round\n",

@@ -8,7 +8,7 @@ namespace bench {
 
 namespace fs = std::filesystem;
 
-std::string InstallProgram(const TempFolder& folder, const std::string& name, const std::string& picture)
+std::string InstallProgram(const testing_support::Sandbox& folder, const std::string& name, const std::string& picture)
 {
     fs::create_directories(folder / name);
     const std::string program = folder / (name + "/morvelant");
@@ -21,7 +21,7 @@ std::string InstallProgram(const TempFolder& folder, const std::string& name, co
     return program;
 }
 
-std::vector<std::string> ProgramEnvironment(const TempFolder& folder, bool offscreen)
+std::vector<std::string> ProgramEnvironment(const testing_support::Sandbox& folder, bool offscreen)
 {
     fs::create_directories(folder / "runtime");
     fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);

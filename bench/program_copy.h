@@ -5,6 +5,7 @@
 // write inside the benchmark's folder.
 
 #include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <string>
 #include <vector>
@@ -13,12 +14,12 @@ namespace bench {
 
 // A copy of the program in `folder`/`name`, its settings file listing one
 // picture, stretched, applied at every change run.
-std::string InstallProgram(const TempFolder& folder, const std::string& name, const std::string& picture);
+std::string InstallProgram(const testing_support::Sandbox& folder, const std::string& name, const std::string& picture);
 
 // Every folder the program writes to inside `folder`; no desktop, session bus
 // or compositor named, so the wallpaper is handed to no desktop and a change
 // run ends with status 3. On Qt's offscreen platform, or with no display.
-std::vector<std::string> ProgramEnvironment(const TempFolder& folder, bool offscreen = true);
+std::vector<std::string> ProgramEnvironment(const testing_support::Sandbox& folder, bool offscreen = true);
 
 // What a change run that applied its picture exits with here.
 constexpr int kNoDesktopStatus = 3;

@@ -4,6 +4,7 @@
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ struct Fixture {
         core::CloseSettings();
     }
 
-    bench::TempFolder folder;
+    testing_support::Sandbox folder;
     std::string settings = folder / "morvelant.ini";
     std::vector<std::string> list;
 };

@@ -99,20 +99,6 @@ void Contender::Print() const
     std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), MedianCpuSeconds(), PeakMegabytes());
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvelant-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 void MakePhoto(const std::string& path)
 {
     RunProgram({"convert", "-size", "1500x1000", "-seed", "7", "plasma:fractal", "-resize", "6000x4000!",

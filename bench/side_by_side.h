@@ -1,10 +1,10 @@
 #pragma once
 
 // What the benchmarks share: child programs timed side by side on the wall
-// clock with their peak memory from the kernel's accounting, medians, a
-// temporary folder, and a photo-sized picture.
+// clock with their peak memory from the kernel's accounting, medians, and a
+// photo-sized picture. Their temporary folders are the tests' sandboxes
+// (support/sandbox.h).
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,20 +46,6 @@ struct Contender {
     std::vector<double> seconds;
     std::vector<double> cpuSeconds;
     long peakKilobytes = 0;
-};
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
 };
 
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera

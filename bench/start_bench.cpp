@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     try {
-        const bench::TempFolder folder;
+        const testing_support::Sandbox folder;
         const std::string tiny = folder / "tiny.bmp";
         bench::RunProgram({"convert", "-size", "2x2", "xc:navy", "BMP3:" + tiny});
         std::printf("change run of a 2 x 2 BMP; %d rounds, each contender once per round\n", rounds);

@@ -14,10 +14,7 @@ const char kEntryName[] = "Morvelant";
 
 void RegisterAutostart()
 {
-    std::string commandLine = "\"";
-    commandLine += platform::ExecutablePath();
-    commandLine += "\" /zmien";
-    if (!platform::WriteAutostartEntry(kEntryName, commandLine))
+    if (!platform::WriteAutostartEntry(kEntryName, platform::ExecutablePath(), {"/zmien"}))
         throw Error(FormatMessage("Failed to set data for '%s'", {kEntryName}));
 }
 

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <ostream>
 #include <random>
 #include <string>
 
@@ -29,16 +28,6 @@ std::int32_t RandomPosition()
 bool ChangeRunAsked(std::string_view firstArgument)
 {
     return IsChangeSwitch(firstArgument) && WallpaperCount() != 0;
-}
-
-void TellChangeRunError(std::ostream& errors, std::string_view message)
-{
-    std::string line(message);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    errors << "morvelant: " << line << std::endl;
 }
 
 bool IsChangeSwitch(std::string_view firstArgument)

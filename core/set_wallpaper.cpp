@@ -39,7 +39,7 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
     }
-    return desktop.service.SetDeskWallpaper(path, layout);
+    return desktop.service.ShowPicture(path, layout);
 }
 
 } // namespace core

@@ -1,8 +1,9 @@
 #include "fields.h"
 
+#include "support/sandbox.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace fuzzing {
 
@@ -22,30 +23,11 @@ void Fail(std::string_view what, std::string_view detail)
     std::abort();
 }
 
-namespace {
-
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvelant-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            Fail("cannot make a scratch folder");
-        path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-} // namespace
-
 const std::string& ScratchFolder()
 {
-    static const Scratch scratch;
-    return scratch.path;
+    static const testing_support::Sandbox scratch;
+    static const std::string path = testing_support::Utf8(scratch.path());
+    return path;
 }
 
 } // namespace fuzzing

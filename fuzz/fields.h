@@ -49,7 +49,7 @@ inline void Check(bool holds, std::string_view what, std::string_view detail = {
         Fail(what, detail);
 }
 
-// A folder of the target's own, removed when the target ends.
+// A folder of the target's own (a sandbox), removed when the target ends.
 const std::string& ScratchFolder();
 
 } // namespace fuzzing

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/" + std::string(reinterpret_cast<const char*>(data), size);
     if (path.find('\0') != std::string::npos)
         return 0;
-    const std::string command = "\"" + path + "\" /zmien";
+    const std::vector<std::string> command{path, "/zmien"};
     const std::string folder = fuzzing::ScratchFolder();
     const platform::posix::AutostartFolder autostart(folder);
     if (!autostart.Write("Morvelant", command)) {
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "GLib looks up another program than the path", exec.get());
         g_strfreev(words);
     }
-    Check(arguments == std::vector<std::string>{path, "/zmien"}, "GLib runs other arguments", exec.get());
-    Check(autostart.CommandLine("Morvelant") == command, "the entry reads back as another command line", exec.get());
+    Check(arguments == command, "GLib runs other arguments", exec.get());
+    Check(autostart.Command("Morvelant") == command, "the entry reads back as another command", exec.get());
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "ui/oautorze.h"
 #include "on_screen.h"
 #include "ui/resource_picture.h"
+#include "platform/message_line.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "screen_bits.h"
@@ -176,9 +177,12 @@ void TForm1::CreateControls()
     DriveCombo = new DriveComboBox(this);
     DriveCombo->setGeometry(99, 208, 145, 19);
     SetBackgroundColor(DriveCombo, colors::kWhite);
-    DirectoryList->SetFileList(FileList);
-    DirectoryList->SetDriveCombo(DriveCombo);
-    DriveCombo->SetDirList(DirectoryList);
+    // The browser's parts in step: a change of folder moves the drive
+    // selector and refills the file list; a drive picked opens its folder.
+    connect(DirectoryList, &DirectoryListBox::Change, DriveCombo, &DriveComboBox::FollowDirectory);
+    connect(DirectoryList, &DirectoryListBox::Change, FileList, &FileListBox::SetDirectory);
+    connect(DriveCombo, &DriveComboBox::DirectoryChosen, DirectoryList,
+            [this](const QString& directory) { RunHandler([&] { DirectoryList->SetDirectory(directory); }); });
 
     Zamknij = new QPushButton(QStringLiteral("&Zamknij i zapisz "), this);
     Zamknij->setGeometry(496, 147, 97, 25);
@@ -391,7 +395,7 @@ void TForm1::FormCreate()
             ? kExitSucceeded
             : kExitNotShown;
     } catch (const std::exception& error) {
-        TellChangeRunError(std::cerr, error.what());
+        platform::WriteMessageLine(std::cerr, error.what());
         throw;
     }
     RequestEnd();

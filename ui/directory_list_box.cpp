@@ -1,18 +1,13 @@
 #include "directory_list_box.h"
 
 #include "core/error.h"
-#include "drive_combo_box.h"
 #include "error_box.h"
-#include "file_list_box.h"
-#include "platform/folder.h"
+#include "folder_names.h"
 #include "platform/system.h"
 #include "ui/resource_picture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -22,15 +17,9 @@ constexpr int kPathRole = Qt::UserRole;
 QStringList ReadSubfolders(const QString& directory)
 {
     int error = 0;
-    QStringList subfolders;
-    for (const platform::FolderEntry& entry : platform::ListFolder(QFile::encodeName(directory).toStdString(), error)) {
-        if (entry.kind == platform::FolderEntry::Kind::Folder)
-            subfolders.append(QFile::decodeName(QByteArray::fromStdString(entry.name)));
-    }
+    QStringList subfolders = SortedNames(directory, platform::FolderEntry::Kind::Folder, nullptr, error);
     if (error != 0)
         throw core::Error(platform::SystemErrorMessage(error));
-    std::sort(subfolders.begin(), subfolders.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return subfolders;
 }
 
@@ -44,16 +33,6 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     connect(this, &ListBox::DblClick, this, [this] { RunHandler([this] { OpenHighlighted(); }); });
 }
 
-void DirectoryListBox::SetFileList(FileListBox* fileList)
-{
-    fileList_ = fileList;
-}
-
-void DirectoryListBox::SetDriveCombo(DriveComboBox* driveCombo)
-{
-    driveCombo_ = driveCombo;
-}
-
 void DirectoryListBox::SetDirectory(const QString& directory)
 {
     const QString target = QDir::cleanPath(QDir(directory).absolutePath());
@@ -62,11 +41,7 @@ void DirectoryListBox::SetDirectory(const QString& directory)
     const QStringList subfolders = ReadSubfolders(target);
     directory_ = target;
     Fill(subfolders);
-    if (driveCombo_)
-        driveCombo_->FollowDirectory(directory_);
-    if (fileList_)
-        fileList_->SetDirectory(directory_);
-    emit Change();
+    emit Change(directory_);
 }
 
 void DirectoryListBox::Fill(const QStringList& subfolders)

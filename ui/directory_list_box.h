@@ -4,22 +4,15 @@
 
 #include <QIcon>
 
-class DriveComboBox;
-class FileListBox;
-
 // The directory browser: the path from the root down to the current folder,
 // then its subfolders in alphabetical order (hidden ones left out). A
 // double-click or Enter opens the highlighted folder; a click only
-// highlights it. Each change of folder refills the file browser first, then
-// emits Change.
+// highlights it. Each change of folder emits Change with the new folder.
 class DirectoryListBox : public ListBox {
     Q_OBJECT
 
 public:
     explicit DirectoryListBox(QWidget* parent = nullptr);
-
-    void SetFileList(FileListBox* fileList);
-    void SetDriveCombo(DriveComboBox* driveCombo);
 
     QString Directory() const { return directory_; }
     // Makes `directory` current. A folder that cannot be entered or read
@@ -27,7 +20,7 @@ public:
     void SetDirectory(const QString& directory);
 
 signals:
-    void Change();
+    void Change(const QString& directory);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +33,4 @@ private:
     const QIcon open_;
     const QIcon closed_;
     QString directory_;
-    FileListBox* fileList_ = nullptr;
-    DriveComboBox* driveCombo_ = nullptr;
 };

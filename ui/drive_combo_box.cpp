@@ -1,7 +1,5 @@
 #include "drive_combo_box.h"
 
-#include "directory_list_box.h"
-#include "error_box.h"
 #include "platform/drives.h"
 
 #include <QDir>
@@ -12,12 +10,7 @@ DriveComboBox::DriveComboBox(QWidget* parent)
 {
     for (const std::string& drive : platform::BrowsableDrives())
         addItem(QDir::fromNativeSeparators(QString::fromStdString(drive)));
-    connect(this, &QComboBox::activated, this, [this](int index) { RunHandler([&] { DriveChosen(index); }); });
-}
-
-void DriveComboBox::SetDirList(DirectoryListBox* directoryList)
-{
-    directoryList_ = directoryList;
+    connect(this, &QComboBox::activated, this, &DriveComboBox::DriveChosen);
 }
 
 void DriveComboBox::FollowDirectory(const QString& directory)
@@ -32,6 +25,7 @@ void DriveComboBox::FollowDirectory(const QString& directory)
     }
     if (drive.isEmpty())
         drive = itemText(0);
+    directory_ = directory;
     currentDirectories_[drive] = directory;
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(drive));
@@ -40,8 +34,8 @@ void DriveComboBox::FollowDirectory(const QString& directory)
 void DriveComboBox::DriveChosen(int index)
 {
     const QString drive = itemText(index);
-    if (!directoryList_ || directoryList_->Directory() == currentDirectories_.value(drive, drive))
-        return;
+    const QString directory = currentDirectories_.value(drive, drive);
     // The selector shows the chosen drive even when it cannot be entered.
-    directoryList_->SetDirectory(currentDirectories_.value(drive, drive));
+    if (directory != directory_)
+        emit DirectoryChosen(directory);
 }

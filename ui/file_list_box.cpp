@@ -1,13 +1,11 @@
 #include "file_list_box.h"
 
-#include "platform/folder.h"
+#include "folder_names.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 FileListBox::FileListBox(QWidget* parent)
@@ -29,24 +27,16 @@ QStringList FileListBox::ListFiles(const QString& directory, const QString& mask
         patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
                               QRegularExpression::CaseInsensitiveOption);
     }
+    const auto wanted = [&](const QString& name) {
+        // A name with a line break could not be stored in the settings file.
+        if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+            return false;
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+    };
     // A folder that cannot be read lists what could be read of it.
     int error = 0;
-    QStringList names;
-    for (const platform::FolderEntry& entry : platform::ListFolder(QFile::encodeName(directory).toStdString(), error)) {
-        // A name with a line break could not be stored in the settings file.
-        if (entry.kind != platform::FolderEntry::Kind::File || entry.name.find_first_of("\r\n") != std::string::npos)
-            continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
-        for (const QRegularExpression& pattern : patterns) {
-            if (pattern.match(name).hasMatch()) {
-                names.append(name);
-                break;
-            }
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return names;
+    return SortedNames(directory, platform::FolderEntry::Kind::File, wanted, error);
 }
 
 void FileListBox::SetDirectory(const QString& directory)

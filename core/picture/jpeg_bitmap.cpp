@@ -111,8 +111,16 @@ void WriteRows(JpegDecoder& decoder, platform::AtomicFile& out, const BmpLayout&
         // The block holds its rows bottom first, as the file does.
         for (std::size_t i = 0; i < count; ++i)
             rows[i] = block.data() + (count - 1 - i) * stride;
-        for (std::size_t done = 0; done < count;)
-            done += decoder.ReadRows(rows.data() + done, count - done);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t read = decoder.ReadRows(rows.data() + done, count - done);
+            // A decoder with no more rows to give leaves the rest of the
+            // picture empty, rather than being asked forever.
+            if (read == 0) {
+                for (; done < count; ++done)
+                    std::fill_n(rows[done], stride, JSAMPLE{0});
+            }
+            done += read;
+        }
         if (layout.bitsPerPixel == 16) {
             for (std::size_t i = 0; i < count; ++i)
                 PackRow555(block.data() + i * stride, block.data() + i * layout.rowBytes, layout.width, layout.rowBytes);
@@ -144,6 +152,9 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
         throw Error("Out of system resources");
     decoder.Start();
 
+    // The bitmap's folder, the program's own, is made by its first bitmap.
+    if (const auto folder = bitmap.find_last_of(platform::kPathDelimiters); folder != std::string::npos)
+        platform::MakeFolders(bitmap.substr(0, folder));
     // The bitmap is made again from its picture at the next change, so it
     // need not wait for the disk; it still takes the old one's place whole.
     platform::AtomicFile out(bitmap, platform::AtomicFile::Durability::Unsynced);

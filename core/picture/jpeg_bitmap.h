@@ -8,8 +8,8 @@ namespace core {
 // pixel format of a display of `displayDepth` bits per pixel (see BmpLayout).
 // Rows are decoded one block at a time and written straight to their place in
 // the file, so memory follows the picture's width, not its area. The bitmap is
-// written beside its final place and put there only when complete: on any
-// error the previous file stays as it was.
+// written beside its final place, in a folder made when missing, and put
+// there only when complete: on any error the previous file stays as it was.
 //
 // Errors: "Cannot open file "%s". %s" (the picture), "JPEG error #%d",
 // "Out of system resources" (a bitmap too big for the format), "Cannot create

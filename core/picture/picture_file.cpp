@@ -4,8 +4,6 @@
 #include "platform/ascii.h"
 #include "platform/system.h"
 
-#include <cstdio>
-
 namespace core {
 
 std::string_view PictureExtension(std::string_view path)
@@ -42,11 +40,10 @@ platform::FilePtr OpenPictureFile(const std::string& path)
 std::vector<char> ReadPictureFile(const std::string& path)
 {
     const platform::FilePtr file = OpenPictureFile(path);
-    std::vector<char> data;
-    char buffer[1 << 16];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        data.insert(data.end(), buffer, buffer + read);
-    return data;
+    const auto text = platform::ReadWholeFile(file.get());
+    if (!text)
+        throw Error("Stream read error");
+    return {text->begin(), text->end()};
 }
 
 } // namespace core

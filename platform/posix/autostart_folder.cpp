@@ -2,7 +2,7 @@
 
 #include "posix/desktop_entry.h"
 #include "platform/file.h"
-#include "posix/process.h"
+#include "posix/unique_fd.h"
 #include "posix/xdg.h"
 
 #include <fcntl.h>
@@ -32,11 +32,10 @@ std::optional<std::string> ExecOf(const std::string& text)
 
 } // namespace
 
-bool AutostartFolder::Write(const std::string& name, const std::string& commandLine) const
+bool AutostartFolder::Write(const std::string& name, const std::vector<std::string>& command) const
 {
     const auto path = EntryPath(name);
-    const auto command = SplitRunCommand(commandLine);
-    const auto exec = command ? ExecValue(*command) : std::nullopt;
+    const auto exec = ExecValue(command);
     if (!path || !exec || !MakeFolders(path_))
         return false;
     const std::string entry = "[Desktop Entry]\n"
@@ -47,7 +46,7 @@ bool AutostartFolder::Write(const std::string& name, const std::string& commandL
     return WriteFileAtomically(*path, entry) == 0;
 }
 
-std::optional<std::string> AutostartFolder::CommandLine(const std::string& name) const
+std::optional<std::vector<std::string>> AutostartFolder::Command(const std::string& name) const
 {
     const auto path = EntryPath(name);
     if (!path)
@@ -56,15 +55,9 @@ std::optional<std::string> AutostartFolder::CommandLine(const std::string& name)
     const FilePtr file = OpenForReading(*path, error);
     if (!file)
         return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        text.append(buffer, got);
-    const auto exec = ExecOf(text);
-    const auto arguments = exec ? ParseExecValue(*exec) : std::nullopt;
-    if (!arguments)
-        return std::nullopt;
-    return JoinRunCommand(*arguments);
+    const auto text = ReadWholeFile(file.get());
+    const auto exec = text ? ExecOf(*text) : std::nullopt;
+    return exec ? ParseExecValue(*exec) : std::nullopt;
 }
 
 bool AutostartFolder::Remove(const std::string& name) const

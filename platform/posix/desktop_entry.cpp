@@ -4,8 +4,6 @@ namespace platform::posix {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 bool NeedsQuotes(std::string_view argument)
@@ -84,54 +82,6 @@ std::string QuotedArgument(std::string_view argument)
 }
 
 } // namespace
-
-std::optional<std::vector<std::string>> SplitRunCommand(std::string_view commandLine)
-{
-    std::vector<std::string> arguments;
-    std::string_view rest;
-    if (!commandLine.empty() && commandLine.front() == '"') {
-        std::size_t close = std::string_view::npos;
-        for (std::size_t i = 1; i < commandLine.size(); ++i) {
-            if (commandLine[i] == '"' && (i + 1 == commandLine.size() || IsBlank(commandLine[i + 1])))
-                close = i;
-        }
-        if (close == std::string_view::npos || close == 1)
-            return std::nullopt;
-        arguments.emplace_back(commandLine.substr(1, close - 1));
-        rest = commandLine.substr(close + 1);
-    } else {
-        std::size_t end = 0;
-        while (end < commandLine.size() && !IsBlank(commandLine[end]))
-            ++end;
-        if (end == 0)
-            return std::nullopt;
-        arguments.emplace_back(commandLine.substr(0, end));
-        rest = commandLine.substr(end);
-    }
-    std::size_t i = 0;
-    while (i < rest.size()) {
-        while (i < rest.size() && IsBlank(rest[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < rest.size() && !IsBlank(rest[i]))
-            ++i;
-        if (i > start)
-            arguments.emplace_back(rest.substr(start, i - start));
-    }
-    return arguments;
-}
-
-std::string JoinRunCommand(const std::vector<std::string>& arguments)
-{
-    std::string commandLine;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i == 0)
-            commandLine += "\"" + arguments[i] + "\"";
-        else
-            commandLine += " " + arguments[i];
-    }
-    return commandLine;
-}
 
 std::optional<std::string> ExecValue(const std::vector<std::string>& arguments)
 {

@@ -7,14 +7,6 @@
 
 namespace platform::posix {
 
-// Run-key command lines as the program writes them: the program's path in
-// double quotes (quotes inside it are taken literally, since POSIX paths may
-// hold them: it ends at the last quote followed by a blank or the end) or up
-// to the first blank, then arguments separated by blanks. Nothing for a line
-// without a program or with an unclosed quote.
-std::optional<std::vector<std::string>> SplitRunCommand(std::string_view commandLine);
-std::string JoinRunCommand(const std::vector<std::string>& arguments);
-
 // The value of a desktop entry's Exec key, as it stands in the file, that runs
 // the program with these arguments: arguments with reserved characters in
 // double quotes with ", `, $ and \ escaped, every % doubled, and the line then

@@ -1,42 +1,37 @@
 #include "platform/display.h"
 
-#include "posix/process.h"
+#include "platform/environment.h"
+#include "posix/unique_fd.h"
 
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 namespace platform {
 
 namespace {
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 struct LibraryCloser {
     void operator()(void* library) const { dlclose(library); }
 };
 
-// Connects as Qt's xcb plugin does, authorisation included. The X library is
-// opened for this alone: linked into the program, it and the libraries it
-// needs would be searched first for every symbol the window's Qt libraries
-// bind as they load, which made the window's start a few per cent slower.
-bool X11Reachable(std::string display)
+} // namespace
+
+// Connects as the window's X client does, authorisation included. The X
+// library is opened for this alone: linked into the program, it and the
+// libraries it needs would be searched first for every symbol the window's
+// libraries bind as they load, which made the window's start a few per cent
+// slower.
+bool X11DisplayReachable(const std::string& display)
 {
-    if (display.empty())
-        display = Environment("DISPLAY");
-    if (display.empty())
+    const std::string name = display.empty() ? Environment("DISPLAY") : display;
+    if (name.empty())
         return false;
-    // Without the library Qt's xcb plugin cannot start either.
+    // Without the library the window cannot reach the server either.
     const std::unique_ptr<void, LibraryCloser> xcb(dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL));
     if (!xcb)
         return false;
@@ -46,14 +41,14 @@ bool X11Reachable(std::string display)
     const auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(xcb.get(), "xcb_disconnect"));
     if (!connect || !hasError || !disconnect)
         return false;
-    const std::unique_ptr<xcb_connection_t, decltype(disconnect)> connection(connect(display.c_str(), nullptr),
+    const std::unique_ptr<xcb_connection_t, decltype(disconnect)> connection(connect(name.c_str(), nullptr),
                                                                              disconnect);
     return hasError(connection.get()) == 0;
 }
 
 // A Wayland compositor asks for no authorisation: its socket answering is
-// enough.
-bool WaylandReachable()
+// enough. The folder is taken as the compositor's client library takes it.
+bool WaylandDisplayReachable()
 {
     const std::string name = Environment("WAYLAND_DISPLAY");
     if (name.empty())
@@ -72,32 +67,6 @@ bool WaylandReachable()
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const posix::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     return socket && connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
-
-bool PluginReachable(std::string_view plugin, const std::string& x11Display)
-{
-    const std::string_view name = plugin.substr(0, plugin.find(':'));
-    if (name == "xcb")
-        return X11Reachable(x11Display);
-    if (name.starts_with("wayland"))
-        return WaylandReachable();
-    return !name.empty();
-}
-
-} // namespace
-
-bool DisplayReachable(const std::string& plugins, const std::string& x11Display)
-{
-    // Debian's Qt starts on X unless told otherwise.
-    std::string_view list = plugins.empty() ? std::string_view("xcb") : std::string_view(plugins);
-    while (true) {
-        const auto end = list.find(';');
-        if (PluginReachable(list.substr(0, end), x11Display))
-            return true;
-        if (end == std::string_view::npos)
-            return false;
-        list.remove_prefix(end + 1);
-    }
 }
 
 } // namespace platform

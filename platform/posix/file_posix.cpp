@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include "posix/read_link.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,12 +37,10 @@ std::string NameOf(const std::string& path)
 std::optional<std::string> LinkTarget(std::string path)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        std::string target(4096, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) == target.size())
+        const auto target = posix::ReadLink(path);
+        if (!target)
             return path;
-        target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : FolderOf(path) + target;
+        path = target->front() == '/' ? *target : FolderOf(path) + *target;
     }
     return std::nullopt;
 }

@@ -86,29 +86,6 @@ std::string FirstLine(const std::string& text)
 
 } // namespace
 
-UniqueFd::~UniqueFd()
-{
-    if (fd_ >= 0)
-        close(fd_);
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-int UniqueFd::Release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 ChildProcess::~ChildProcess()
 {
     Kill();

@@ -116,11 +116,10 @@ std::shared_ptr<const IniDocument> Load(const std::string& path)
     struct stat info {};
     if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    if (std::ferror(file.get()))
+    const auto text = ReadWholeFile(file.get());
+    if (!text)
         return nullptr;
-    auto document = std::make_shared<const IniDocument>(IniDocument::Parse(text));
+    auto document = std::make_shared<const IniDocument>(IniDocument::Parse(*text));
     Cache().Keep(path, StampOf(info), document);
     return document;
 }

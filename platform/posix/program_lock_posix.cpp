@@ -4,7 +4,8 @@
 // a systemd timer, whatever program copy runs.
 #include "platform/program_lock.h"
 
-#include "posix/process.h"
+#include "platform/file.h"
+#include "posix/unique_fd.h"
 #include "posix/xdg.h"
 
 #include <fcntl.h>
@@ -30,14 +31,14 @@ private:
 
 std::string ProgramLockName()
 {
-    return posix::XdgConfigHome() + "/morvelant/lock";
+    return posix::ProgramFolder(posix::XdgConfigHome()) + "/lock";
 }
 
 std::unique_ptr<ProgramLock> TakeProgramLock(std::chrono::milliseconds limit, int& error)
 {
     error = 0;
+    MakeFolders(posix::ProgramFolder(posix::XdgConfigHome()));
     const std::string path = ProgramLockName();
-    posix::MakeFolders(path.substr(0, path.rfind('/')));
     // Read-only is enough to lock; close-on-exec, so that no program started
     // meanwhile (a swaybg that stays) keeps holding it.
     posix::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));

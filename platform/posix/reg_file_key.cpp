@@ -27,11 +27,10 @@ std::optional<RegFile> Load(const std::string& path)
     struct stat info {};
     if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    if (std::ferror(file.get()))
+    const auto text = ReadWholeFile(file.get());
+    if (!text)
         return std::nullopt;
-    return RegFile::Parse(text);
+    return RegFile::Parse(*text);
 }
 
 bool Store(const std::string& path, const RegFile& registry)
@@ -73,7 +72,7 @@ private:
 
 std::string RegistryFilePath()
 {
-    return XdgConfigHome() + "/morvelant/registry.reg";
+    return ProgramFolder(XdgConfigHome()) + "/registry.reg";
 }
 
 std::unique_ptr<RegistryKey> CreateRegFileKey(std::string file, std::string key)

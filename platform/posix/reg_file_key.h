@@ -7,7 +7,8 @@
 
 namespace platform::posix {
 
-// Where the emulated registry lives: $XDG_CONFIG_HOME/morvelant/registry.reg.
+// Where the emulated registry lives: registry.reg in the program's folder
+// below XDG_CONFIG_HOME.
 std::string RegistryFilePath();
 
 // Keys of the registry file at `file` (see RegFile), `key` being the full

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 
@@ -32,15 +31,6 @@ bool Exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
-std::string ReadWhole(std::FILE* file)
-{
-    std::string text;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, got);
-    return text;
-}
-
 } // namespace
 
 SettingsLocation::SettingsLocation(std::string besideProgram)
@@ -48,7 +38,7 @@ SettingsLocation::SettingsLocation(std::string besideProgram)
 {
     if (!FolderDeniesWriting(FolderOf(read_)))
         return;
-    write_ = posix::XdgConfigHome() + "/morvelant/morvelant.ini";
+    write_ = posix::ProgramFolder(posix::XdgConfigHome()) + "/morvelant.ini";
     if (Exists(write_))
         read_ = write_;
 }
@@ -62,13 +52,13 @@ bool SettingsLocation::PrepareWrite()
         read_ = write_;
         return true;
     }
-    if (!posix::MakeFolders(FolderOf(write_)))
+    if (!MakeFolders(FolderOf(write_)))
         return false;
     int error = 0;
     const FilePtr original = OpenForReading(read_, error);
     if (original) {
-        const std::string text = ReadWhole(original.get());
-        if (std::ferror(original.get()) || WriteFileAtomically(write_, text) != 0)
+        const auto text = ReadWholeFile(original.get());
+        if (!text || WriteFileAtomically(write_, *text) != 0)
             return false;
     } else if (error != ENOENT) {
         return false;

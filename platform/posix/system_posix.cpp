@@ -1,8 +1,7 @@
 #include "platform/system.h"
 
+#include "posix/read_link.h"
 #include "posix/xdg.h"
-
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -14,19 +13,12 @@ const char* const kPathDelimiters = "/";
 
 std::string ExecutablePath()
 {
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0)
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path;
+    return posix::ReadLink("/proc/self/exe").value_or("");
 }
 
 std::string ConvertedBitmapPath()
 {
-    const std::string folder = posix::XdgDataHome() + "/morvelant";
-    posix::MakeFolders(folder);
-    return folder + "/tapeta.bmp";
+    return posix::ProgramFolder(posix::XdgDataHome()) + "/tapeta.bmp";
 }
 
 std::string SystemErrorMessage(int code)

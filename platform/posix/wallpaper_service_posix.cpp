@@ -37,8 +37,8 @@ std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family)
     case DesktopFamily::Sway:
         return MakeSwayBackend();
     case DesktopFamily::Wayland: {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        return MakeSwaybgBackend(runtime && *runtime == '/' ? std::string(runtime) + "/morvelant" : std::string());
+        const std::string runtime = XdgRuntimeDir();
+        return MakeSwaybgBackend(runtime.empty() ? runtime : ProgramFolder(runtime));
     }
     case DesktopFamily::X11:
         return MakeX11Backend();

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace platform::posix {
 
@@ -32,11 +30,15 @@ std::string XdgBaseDir(const char* variable, const char* fallback)
     return home + fallback;
 }
 
-bool MakeFolders(const std::string& path)
+std::string XdgRuntimeDir()
 {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return std::filesystem::is_directory(path, error);
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    return value && value[0] == '/' ? value : "";
+}
+
+std::string ProgramFolder(const std::string& baseDir)
+{
+    return baseDir + "/morvelant";
 }
 
 } // namespace platform::posix

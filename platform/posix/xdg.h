@@ -10,8 +10,12 @@ std::string XdgBaseDir(const char* variable, const char* fallback);
 
 inline std::string XdgConfigHome() { return XdgBaseDir("XDG_CONFIG_HOME", ".config"); }
 inline std::string XdgDataHome() { return XdgBaseDir("XDG_DATA_HOME", ".local/share"); }
+// XDG_RUNTIME_DIR when it holds an absolute path; empty otherwise, since the
+// runtime folder has no stand-in under the home folder.
+std::string XdgRuntimeDir();
 
-// Creates a folder and its parents; true when it exists afterwards.
-bool MakeFolders(const std::string& path);
+// The program's own folder below a base folder: its settings, registry file
+// and converted bitmap live there.
+std::string ProgramFolder(const std::string& baseDir);
 
 } // namespace platform::posix

@@ -2,10 +2,17 @@
 
 namespace platform {
 
-// The Windows desktop is there for every interactive session.
-bool DisplayReachable(const std::string&, const std::string&)
+// Windows shows windows on its own desktop, which every interactive session
+// has; it runs neither display server.
+
+bool X11DisplayReachable(const std::string&)
 {
-    return true;
+    return false;
+}
+
+bool WaylandDisplayReachable()
+{
+    return false;
 }
 
 } // namespace platform

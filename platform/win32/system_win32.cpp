@@ -11,9 +11,15 @@ const char* const kPathDelimiters = "\\:";
 
 std::string ExecutablePath()
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
+    // The system cuts the path to the buffer without failing: a path that
+    // fills it is asked for again with more room.
+    for (std::string path(MAX_PATH, '\0');; path.resize(path.size() * 2)) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+    }
 }
 
 std::string ConvertedBitmapPath()

@@ -10,7 +10,7 @@ namespace {
 // which are in the registry before the call; the layout given adds nothing.
 class SystemWallpaperService final : public WallpaperService {
 public:
-    bool SetDeskWallpaper(const std::string& path, WallpaperLayout) override
+    bool ShowPicture(const std::string& path, WallpaperLayout) override
     {
         return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
                               SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;

@@ -7,6 +7,7 @@
 // of ours is left beside the files.
 #include "core/jpeg_fixtures.h"
 #include "program_sandbox.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,6 @@ INSTANTIATE_TEST_SUITE_P(Saving, FaultInjection, testing::Values(
               [](ProgramSandbox& program) {
                   return std::vector<std::string>{program.sandbox / "app/save_driver.ini", program.AutostartEntryPath()};
               }}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -2,8 +2,9 @@
 // runs it: a change run must do its work and end by itself, and every other
 // start must leave the window open without writing anything.
 #include "core/jpeg_fixtures.h"
-#include "platform/registry.h"
 #include "program_sandbox.h"
+#include "support/row_names.h"
+#include "support/style_value.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using testing_support::OutputOf;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
 using testing_support::StraceCanTrace;
+using testing_support::StyleValue;
 using testing_support::Traced;
 
 namespace fs = std::filesystem;
@@ -80,12 +82,6 @@ void ExpectBitmapOf(const std::string& bitmap, const DecodedJpeg& picture)
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels that differ from libjpeg's decode";
-}
-
-std::optional<std::string> StyleValue(const char* name)
-{
-    const auto key = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
-    return key ? key->GetString(name) : std::nullopt;
 }
 
 class ProgramTest {
@@ -181,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Program, ChangeRun, testing::Values(
     EndingCase{"FurtherArgumentsIgnored", {"/zmien", "/ZMIENX"},
                "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n",
                "0", true}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct StayingCase {
     const char* name;
@@ -222,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Program, InteractiveStart, testing::Values(
     // it as it was given.
     StayingCase{"QtOptionBeforeTheSwitch", {"-reverse", "/zmien"},
                 "[MainForm]\nStatus=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct FontCase {
     const char* name;
@@ -282,7 +278,7 @@ TEST_P(FontLoading, WaitsForTheFirstPaint)
 INSTANTIATE_TEST_SUITE_P(Program, FontLoading, testing::Values(
     FontCase{"ChangeRun", {"/zmien"}, false},
     FontCase{"OpenWindow", {}, true}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 std::string GnomeBackground(const char* key)
 {
@@ -385,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Program, ChangeRunCommand, testing::Values(
                 2, kNeedsDisplay, std::nullopt, false, false},
     CommandCase{"NoDisplayQtOptionBeforeTheSwitch", kNoDisplay, "GNOME", {"-reverse", "/zmien"}, kOneJpegEachStart,
                 2, kNeedsDisplay, std::nullopt, false, false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct InformationCase {
     const char* name;
@@ -421,6 +417,6 @@ INSTANTIATE_TEST_SUITE_P(Program, Information, testing::Values(
     InformationCase{"ShortHelp", "-h", "Usage: morvelant [/zmien]\n"},
     InformationCase{"Version", "--version", "Morvelant 1.0\n"},
     InformationCase{"ShortVersion", "-V", "Morvelant 1.0\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

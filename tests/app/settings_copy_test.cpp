@@ -2,8 +2,9 @@
 // a system-wide install puts it: its settings then live in a per-user copy,
 // and a program in a folder its user may write keeps its own file.
 #include "core/jpeg_fixtures.h"
-#include "platform/registry.h"
 #include "program_sandbox.h"
+#include "support/row_names.h"
+#include "support/style_value.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ using testing_support::ProgramSandbox;
 using testing_support::TodaysDay;
 using testing_support::Replaced;
 using testing_support::ReadFile;
+using testing_support::StyleValue;
 using testing_support::kNobody;
 using testing_support::kNogroup;
 
@@ -37,12 +39,6 @@ constexpr const char* kShipped = "; shipped with the program\n"
                                  "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
 constexpr const char* kCopy = "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n"
                               "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
-
-std::optional<std::string> StyleValue(const char* name)
-{
-    const auto key = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
-    return key ? key->GetString(name) : std::nullopt;
-}
 
 struct CopyCase {
     const char* name;
@@ -140,6 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Program, SettingsCopy, testing::Values(
              "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\nKiedyOstatnio={today}\n"
              "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n",
              nullptr}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/jpeg_fixtures.h"
 #include "platform/program_lock.h"
 #include "program_sandbox.h"
+#include "support/row_names.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
@@ -381,7 +382,7 @@ TEST_P(UserAtDepth, EnterOnAPictureSetsItInTheScreensBitsPerPixel)
 INSTANTIATE_TEST_SUITE_P(User, UserAtDepth, testing::Values(
     DepthCase{"Depth24StoresThirtyTwoBits", 24, 32},
     DepthCase{"Depth16", 16, 16}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct ScreenCase {
     const char* name;
@@ -417,6 +418,6 @@ INSTANTIATE_TEST_SUITE_P(User, UserOnSmallScreen, testing::Values(
     ScreenCase{"Narrow640x480", 640, 480, "1", 42, 72, 184, 326},
     ScreenCase{"Tiny500x300", 500, 300, "1", 0, 0, 79, 146},
     ScreenCase{"Doubled1280x800", 1280, 800, "2", 84, 0, 368, 492}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

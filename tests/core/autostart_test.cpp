@@ -1,8 +1,9 @@
 #include "core/autostart.h"
 #include "core/error.h"
-#include "posix/autostart_folder.h"
 #include "platform/system.h"
+#include "posix/autostart_folder.h"
 #include "support/errors.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using core::RegisterAutostart;
 using core::RemoveAutostart;
@@ -30,17 +33,17 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     std::string entry = sandbox / "config/autostart/Morvelant.desktop";
 
-    // The command line the entry runs.
-    std::optional<std::string> EntryCommandLine() const
+    // The command the entry runs.
+    std::optional<std::vector<std::string>> EntryCommand() const
     {
-        return platform::posix::AutostartFolder(sandbox / "config/autostart").CommandLine("Morvelant");
+        return platform::posix::AutostartFolder(sandbox / "config/autostart").Command("Morvelant");
     }
 };
 
-TEST_F(Autostart, SaveWritesTheQuotedExecutableAndTheSwitch)
+TEST_F(Autostart, SaveWritesTheExecutableAndTheSwitch)
 {
     RegisterAutostart();
-    EXPECT_EQ(EntryCommandLine(), "\"" + platform::ExecutablePath() + "\" /zmien");
+    EXPECT_EQ(EntryCommand(), (std::vector<std::string>{platform::ExecutablePath(), "/zmien"}));
     const std::string text = ReadFile(entry);
     EXPECT_EQ(text.rfind("[Desktop Entry]\nType=Application\nName=Morvelant\nExec=", 0), 0u) << text;
     EXPECT_NE(text.find("\nExec=" + platform::ExecutablePath() + " /zmien\n"), std::string::npos) << text;
@@ -54,7 +57,7 @@ TEST_F(Autostart, SaveReplacesAnEntryForAnOldPlace)
     sandbox.Write("config/autostart/Morvelant.desktop",
                   "[Desktop Entry]\nType=Application\nName=Morvelant\nExec=/old/place/morvelant /zmien\n");
     RegisterAutostart();
-    EXPECT_EQ(EntryCommandLine(), "\"" + platform::ExecutablePath() + "\" /zmien");
+    EXPECT_EQ(EntryCommand(), (std::vector<std::string>{platform::ExecutablePath(), "/zmien"}));
     EXPECT_EQ(ReadFile(entry).find("/old/place"), std::string::npos);
 }
 
@@ -64,7 +67,7 @@ TEST_F(Autostart, RemoveDeletesTheEntryAndSavingWritesItAgain)
     RegisterAutostart();
     RemoveAutostart();
     EXPECT_FALSE(fs::exists(entry));
-    EXPECT_FALSE(EntryCommandLine());
+    EXPECT_FALSE(EntryCommand());
     EXPECT_TRUE(fs::exists(other));
     RegisterAutostart();
     EXPECT_TRUE(fs::exists(entry));
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Autostart, AutostartBlocked, testing::Values(
     BlockedCase{"FolderIsAFile", "config/autostart", false},
     BlockedCase{"ConfigFolderIsAFile", "config", false},
     BlockedCase{"EntryNameTakenByAFolder", "config/autostart/Morvelant.desktop", true}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AutostartReadOnly, SaveIntoAFolderWithoutWriteAccessRaisesTheRegistryError)
 {

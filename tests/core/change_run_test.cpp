@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(ChangeRun, ChangeRun, testing::Values(
     ChangeCase{"EachStartAppliesOnTheSameDay", 3, "NrOstTapety=1\nKiedyOstatnio=16\n", true, false, 1, "2"},
     ChangeCase{"RandomSingleEntry", 1, "NrOstTapety=keep\n", false, false, 0, "keep"},
     ChangeCase{"RandomSameDayAppliesNothing", 2, "KiedyOstatnio=16\n", false, true, -1, std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 // A desktop that refuses the picture, or the last one again: the run still
 // records its day and position, and reports that the picture is not on show.
@@ -128,7 +128,7 @@ TEST_P(RandomChangeRun, PicksEveryEntrySometimesAndNeverTouchesThePosition)
 
 INSTANTIATE_TEST_SUITE_P(ChangeRun, RandomChangeRun, testing::Values(
     ChangeCase{"ThreeEntries", 3, "", false, false, 0, std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 class FailingChangeRun : public ChangeRun {};
 
@@ -145,7 +145,7 @@ TEST_P(FailingChangeRun, StopsAtTheFailingStep)
 
 INSTANTIATE_TEST_SUITE_P(ChangeRun, FailingChangeRun, testing::Values(
     ChangeCase{"BrokenJpeg", 2, "", true, false, 0, std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct SwitchCase {
     const char* name;
@@ -168,6 +168,6 @@ INSTANTIATE_TEST_SUITE_P(ChangeRun, ChangeSwitchSpelling, testing::Values(
     SwitchCase{"NoSlash", "ZMIEN", false},
     SwitchCase{"Empty", "", false},
     SwitchCase{"OtherSlash", "\\zmien", false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

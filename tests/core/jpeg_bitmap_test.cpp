@@ -1,6 +1,7 @@
+#include "jpeg_fixtures.h"
 #include "picture/bmp_layout.h"
 #include "picture/jpeg_bitmap.h"
-#include "jpeg_fixtures.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Bmp, BmpLayoutSize, testing::Values(
     LayoutCase{"LargestThatFits", 65500, kTallestAt32, 32, 262000, 54 + 262000 * kTallestAt32},
     LayoutCase{"OneRowTooMany", 65500, kTallestAt32 + 1, 32, 0, 0},
     LayoutCase{"HugeAt16", 65500, 65500, 16, 0, 0}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(BmpDepth, RoundsUpToADepthTheFormatHolds)
 {
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Bmp, ConvertJpeg, testing::Values(
     // Taller than one block of rows, so blocks meet in the right order.
     ConvertCase{"ManyBlocksAt24", 641, 700, false, 24},
     ConvertCase{"ManyBlocksAt16", 641, 700, false, 16}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ConvertJpeg, Photo1024x768At32GivesTheExpectedFileSize)
 {

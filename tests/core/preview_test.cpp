@@ -1,4 +1,5 @@
 #include "core/picture/preview.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,6 @@ INSTANTIATE_TEST_SUITE_P(Preview, JpegScale, testing::Values(
     ScaleCase{"JustOverHalf", {300, 200}, {145, 96}, 2},
     ScaleCase{"SmallEnlarged", {100, 100}, {113, 113}, 1},
     ScaleCase{"RoundsUp", {1153, 900}, {145, 113}, 8}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

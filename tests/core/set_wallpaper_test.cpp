@@ -1,10 +1,11 @@
 #include "core/error.h"
 #include "core/set_wallpaper.h"
 #include "jpeg_fixtures.h"
-#include "platform/registry.h"
+#include "platform/system.h"
 #include "support/errors.h"
 #include "support/recording_wallpaper_service.h"
 #include "support/sandbox.h"
+#include "support/style_value.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ using testing_support::ReadFile;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
 using testing_support::ShownWallpaper;
+using testing_support::StyleValue;
 
 namespace fs = std::filesystem;
 
@@ -76,12 +78,6 @@ protected:
     std::string Bitmap() const { return sandbox / "data/morvelant/tapeta.bmp"; }
     std::string BitmapFolder() const { return sandbox / "data/morvelant"; }
 
-    std::optional<std::string> Style(const char* name) const
-    {
-        const auto key = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
-        return key ? key->GetString(name) : std::nullopt;
-    }
-
     std::optional<std::string> Apply(const std::string& entry)
     {
         return ErrorOf([&] { SetWallpaper(entry, desktop); });
@@ -119,8 +115,8 @@ TEST_P(SetWallpaperStyle, WritesTileThenStyleAndHandsThePictureOn)
 {
     const auto picture = sandbox.Write("pics/a.bmp", "BM");
     ASSERT_EQ(Apply(GetParam().code + picture), std::nullopt);
-    EXPECT_EQ(Style("TileWallpaper"), GetParam().tileWallpaper);
-    EXPECT_EQ(Style("WallpaperStyle"), GetParam().wallpaperStyle);
+    EXPECT_EQ(StyleValue("TileWallpaper"), GetParam().tileWallpaper);
+    EXPECT_EQ(StyleValue("WallpaperStyle"), GetParam().wallpaperStyle);
     const std::string registry = ReadFile(sandbox / "config/morvelant/registry.reg");
     EXPECT_LT(registry.find("\"TileWallpaper\""), registry.find("\"WallpaperStyle\""));
     EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{picture, GetParam().layout}}));
@@ -132,15 +128,15 @@ INSTANTIATE_TEST_SUITE_P(SetWallpaper, SetWallpaperStyle, testing::Values(
     StyleCase{"Stretched", '1', "0", "2", WallpaperLayout::Stretched},
     StyleCase{"Tiled", '2', "1", "0", WallpaperLayout::Tiled},
     StyleCase{"OtherCodeTiles", '7', "1", "0", WallpaperLayout::Tiled}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(SetWallpaperTest, NewStyleReplacesTheOldValues)
 {
     const auto picture = sandbox.Write("pics/a.bmp", "BM");
     ASSERT_EQ(Apply("2" + picture), std::nullopt);
     ASSERT_EQ(Apply("1" + picture), std::nullopt);
-    EXPECT_EQ(Style("TileWallpaper"), "0");
-    EXPECT_EQ(Style("WallpaperStyle"), "2");
+    EXPECT_EQ(StyleValue("TileWallpaper"), "0");
+    EXPECT_EQ(StyleValue("WallpaperStyle"), "2");
 }
 
 struct PathCase {
@@ -178,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(SetWallpaper, SetWallpaperJpegTest, testing::Values(
     PathCase{"JpgThenOtherExtension", "pics/a.jpg.bmp", false},
     PathCase{"TrailingDot", "pics/a.jpg.", false},
     PathCase{"NoDotStartingWithJpg", "pics/jpgpicture", false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 enum class Call { None, Bitmap, Picture };
 
@@ -204,8 +200,8 @@ TEST_P(SetWallpaperBadInput, FailsCleanlyOrIsUsed)
 
     const auto error = Apply("1" + picture);
 
-    EXPECT_EQ(Style("TileWallpaper"), "0");
-    EXPECT_EQ(Style("WallpaperStyle"), "2");
+    EXPECT_EQ(StyleValue("TileWallpaper"), "0");
+    EXPECT_EQ(StyleValue("WallpaperStyle"), "2");
     if (GetParam().error)
         EXPECT_EQ(error, GetParam().error(picture, Bitmap()));
     else
@@ -269,7 +265,16 @@ INSTANTIATE_TEST_SUITE_P(SetWallpaper, SetWallpaperBadInput, testing::Values(
                  [](const Sandbox& s) { return s.Write("it's \"my\"\nfolder/a picture.bmp", "BM"); },
                  nullptr, Call::Picture},
     BadInputCase{"OnlyTheStyleCode", [](const Sandbox&) { return std::string(); }, nullptr, Call::Picture}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
+
+TEST_F(SetWallpaperTest, TheBitmapsFolderIsMadeByTheFirstConversionOnly)
+{
+    EXPECT_EQ(platform::ConvertedBitmapPath(), Bitmap());
+    ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.bmp", "BM")), std::nullopt);
+    EXPECT_FALSE(fs::exists(BitmapFolder())) << "asking where the bitmap goes, or showing a BMP, makes nothing";
+    ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.jpg", MakeJpeg(8, 8))), std::nullopt);
+    EXPECT_TRUE(fs::is_regular_file(Bitmap()));
+}
 
 TEST_F(SetWallpaperTest, BitmapFolderThatCannotBeMade)
 {
@@ -277,7 +282,7 @@ TEST_F(SetWallpaperTest, BitmapFolderThatCannotBeMade)
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(8, 8));
     EXPECT_EQ(Apply("0" + picture), "Cannot create file \"" + Bitmap() + "\". Not a directory");
     EXPECT_TRUE(calls->empty());
-    EXPECT_EQ(Style("TileWallpaper"), "0");
+    EXPECT_EQ(StyleValue("TileWallpaper"), "0");
 }
 
 TEST_F(SetWallpaperTest, ReadOnlyBitmapFolderKeepsThePreviousBitmap)
@@ -369,7 +374,7 @@ TEST_F(SetWallpaperTest, EndToEndWithTheSystemsService)
     const auto picture = sandbox.Write("pics/a.jpg", MakeJpeg(20, 10));
     EXPECT_EQ(ErrorOf([&] { SetWallpaper("1" + picture, here); }), std::nullopt);
     EXPECT_EQ(fs::file_size(Bitmap()), 54u + 80 * 10);
-    EXPECT_EQ(Style("WallpaperStyle"), "2");
+    EXPECT_EQ(StyleValue("WallpaperStyle"), "2");
 }
 
 TEST_F(SetWallpaperTest, WithoutXdgVariablesFilesGoUnderHome)

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/unprivileged.h"
 
@@ -137,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsCopy, testing::Values(
              "[Tapety]\n0={a}\n",
              "loaded a.jpg"},
     CopyCase{"CopyCannotBeMade", nullptr, false, nullptr, "Unable to write to {copy}"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/settings.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingInteger, testing::Values(
     IntegerCase{"TwoSigns", "--1", std::nullopt},
     IntegerCase{"BadHexDigit", "$G", std::nullopt},
     IntegerCase{"Tab", "\t5", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 class SettingsFile : public testing::Test {
 protected:
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsTypedRead, testing::Values(
     TypedReadCase{"Hex", "0x96", 150, true, true},
     TypedReadCase{"Text", "yes", 255, true, false},
     TypedReadCase{"Empty", "", 255, true, false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(SettingsFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
 {
@@ -137,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsPath, testing::Values(
     PathCase{"Extension", "/opt/bin/app.exe", "/opt/bin/app.ini"},
     PathCase{"DotInFolderOnly", "/opt/v1.0/morvelant", "/opt/v1.0/morvelant.ini"},
     PathCase{"LastDotCounts", "/opt/a.b.c", "/opt/a.b.ini"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

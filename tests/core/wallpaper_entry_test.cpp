@@ -1,4 +1,5 @@
 #include "core/wallpaper_entry.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(WallpaperEntry, DisplayName, testing::Values(
     DisplayNameCase{"RootFolder", "0/a.jpg", "a.jpg"},
     DisplayNameCase{"NoSeparatorKeepsStyleCode", "0las.jpg", "0las.jpg"},
     DisplayNameCase{"TrailingSeparator", "0/home/", ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct StyleCodeCase {
     const char* name;
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(WallpaperEntry, StyleCode, testing::Values(
     StyleCodeCase{"DigitPastTheItemsTiles", "7/a.jpg", WallpaperLayout::Tiled, 7},
     StyleCodeCase{"NoDigitTilesButSelectsTheFirstItem", "x/a.jpg", WallpaperLayout::Tiled, 0},
     StyleCodeCase{"StyleCodeOnly", "1", WallpaperLayout::Stretched, 1}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(WallpaperEntry, StartsCentredAndTakesTheSelectorsItemAsItsStyleCode)
 {

@@ -3,6 +3,7 @@
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "platform/profile.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(WallpaperList, EntryAtLoad, testing::Values(
     FateCase{"PathNamesAFolder", "{sandbox}/pics", Fate::Dropped},
     FateCase{"EmptyPath", "", Fate::Dropped},
     FateCase{"NoFolderInPath", "las.jpg", Fate::Dropped}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(WallpaperListTest, EntriesOfAFolderRenamedAwayComeBackWithIt)
 {
@@ -286,6 +287,6 @@ INSTANTIATE_TEST_SUITE_P(WallpaperList, LongPath, testing::Values(
     LongPathCase{"Over2047Characters", 2100, "a"},
     LongPathCase{"LongestPathTheSystemTakes", 4095, "a"},
     LongPathCase{"PolishLettersOver2047Characters", 3900, "aż"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/autostart.h"
 #include "posix/autostart_folder.h"
 #include "posix/process.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace platform::posix;
 using testing_support::ReadFile;
@@ -23,7 +26,7 @@ namespace {
 
 const char kGenerator[] = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator";
 
-std::string Quoted(const std::string& program) { return "\"" + program + "\" /zmien"; }
+std::vector<std::string> ChangeRun(const std::string& program) { return {program, "/zmien"}; }
 
 // A program that records the arguments it was started with, NUL-separated,
 // to the file named by $RECORD.
@@ -71,7 +74,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(sandbox / "runtime");
-        ASSERT_TRUE(AutostartFolder(folder).Write("Morvelant", Quoted(program)));
+        ASSERT_TRUE(AutostartFolder(folder).Write("Morvelant", ChangeRun(program)));
     }
 };
 
@@ -106,9 +109,9 @@ TEST_P(AutostartProgram, SystemdGeneratorTakesTheEntry)
     EXPECT_TRUE(std::filesystem::exists(out + "/app-Morvelant@autostart.service")) << ReadFile(entry);
 }
 
-TEST_P(AutostartProgram, ReadsBackAsTheSameCommandLine)
+TEST_P(AutostartProgram, ReadsBackAsTheSameCommand)
 {
-    EXPECT_EQ(AutostartFolder(folder).CommandLine("Morvelant"), Quoted(program));
+    EXPECT_EQ(AutostartFolder(folder).Command("Morvelant"), ChangeRun(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
@@ -119,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(AutostartFolder, AutostartProgram, testing::Values(
     ProgramCase{"Backslash", "a\\b/run", false},
     ProgramCase{"SingleQuoteHashGlob", "it's #1 [*]/run"},
     ProgramCase{"Utf8", "zażółć gęślą/run"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AutostartFolder, WritesAnApplicationEntryNamedAfterTheEntry)
 {
     Sandbox sandbox;
     AutostartFolder key(sandbox / "autostart");
-    ASSERT_TRUE(key.Write("Morvelant", "\"/opt/morvelant/morvelant\" /zmien"));
+    ASSERT_TRUE(key.Write("Morvelant", {"/opt/morvelant/morvelant", "/zmien"}));
     EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop"),
               "[Desktop Entry]\n"
               "Type=Application\n"
@@ -139,8 +142,8 @@ TEST(AutostartFolder, SavingAgainReplacesTheEntry)
     Sandbox sandbox;
     sandbox.Write("autostart/Morvelant.desktop", "[Desktop Entry]\nExec=/old/place /zmien\nX-Other=1\n");
     AutostartFolder key(sandbox / "autostart");
-    ASSERT_TRUE(key.Write("Morvelant", "\"/new/place\" /zmien"));
-    EXPECT_EQ(key.CommandLine("Morvelant"), "\"/new/place\" /zmien");
+    ASSERT_TRUE(key.Write("Morvelant", {"/new/place", "/zmien"}));
+    EXPECT_EQ(key.Command("Morvelant"), ChangeRun("/new/place"));
     EXPECT_EQ(ReadFile(sandbox / "autostart/Morvelant.desktop").find("X-Other"), std::string::npos);
     EXPECT_TRUE(key.Sync());
 }
@@ -150,31 +153,32 @@ TEST(AutostartFolder, RemovingTheEntryDeletesTheFile)
     Sandbox sandbox;
     const std::string other = sandbox.Write("autostart/other.desktop", "[Desktop Entry]\n");
     AutostartFolder key(sandbox / "autostart");
-    ASSERT_TRUE(key.Write("Morvelant", "\"/p\" /zmien"));
+    ASSERT_TRUE(key.Write("Morvelant", {"/p", "/zmien"}));
     EXPECT_TRUE(key.Remove("Morvelant"));
     EXPECT_FALSE(std::filesystem::exists(sandbox / "autostart/Morvelant.desktop"));
-    EXPECT_FALSE(key.CommandLine("Morvelant"));
+    EXPECT_FALSE(key.Command("Morvelant"));
     EXPECT_FALSE(key.Remove("Morvelant"));
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
-TEST(AutostartFolder, RefusedCommandLineLeavesTheEntryAsItWas)
+TEST(AutostartFolder, RefusedCommandLeavesTheEntryAsItWas)
 {
     Sandbox sandbox;
     AutostartFolder key(sandbox / "autostart");
-    ASSERT_TRUE(key.Write("Morvelant", "\"/p\" /zmien"));
-    EXPECT_FALSE(key.Write("Morvelant", "\"/opt/a=b/morvelant\" /zmien"));
-    EXPECT_FALSE(key.Write("Morvelant", "\"/unclosed /zmien"));
-    EXPECT_FALSE(key.Write("Morvelant", "\"/home/zo\xEB/morvelant\" /zmien"));
-    EXPECT_EQ(key.CommandLine("Morvelant"), "\"/p\" /zmien");
+    ASSERT_TRUE(key.Write("Morvelant", {"/p", "/zmien"}));
+    EXPECT_FALSE(key.Write("Morvelant", {"/opt/a=b/morvelant", "/zmien"}));
+    EXPECT_FALSE(key.Write("Morvelant", {"/p", "a\x01b"}));
+    EXPECT_FALSE(key.Write("Morvelant", {}));
+    EXPECT_FALSE(key.Write("Morvelant", {"/home/zo\xEB/morvelant", "/zmien"}));
+    EXPECT_EQ(key.Command("Morvelant"), ChangeRun("/p"));
 }
 
 TEST(AutostartFolder, EntryNamesThatAreNoFileNamesAreRefused)
 {
     Sandbox sandbox;
     AutostartFolder key(sandbox / "autostart");
-    EXPECT_FALSE(key.Write("../escape", "\"/p\" /zmien"));
-    EXPECT_FALSE(key.Write("", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.Write("../escape", {"/p", "/zmien"}));
+    EXPECT_FALSE(key.Write("", {"/p", "/zmien"}));
     EXPECT_FALSE(std::filesystem::exists(sandbox / "escape.desktop"));
 }
 
@@ -184,9 +188,9 @@ TEST(AutostartFolder, FolderThatCannotBeMadeRefusesTheWrite)
     Sandbox sandbox;
     sandbox.Write("config/autostart", "not a folder");
     AutostartFolder key(sandbox / "config/autostart");
-    EXPECT_FALSE(key.Write("Morvelant", "\"/p\" /zmien"));
+    EXPECT_FALSE(key.Write("Morvelant", {"/p", "/zmien"}));
     ScopedEnv config("XDG_CONFIG_HOME", sandbox / "config");
-    EXPECT_FALSE(platform::WriteAutostartEntry("Morvelant", "\"/p\" /zmien"));
+    EXPECT_FALSE(platform::WriteAutostartEntry("Morvelant", "/p", {"/zmien"}));
     platform::DeleteAutostartEntry("Morvelant");
     EXPECT_EQ(ReadFile(sandbox / "config/autostart"), "not a folder");
 }
@@ -198,8 +202,8 @@ TEST(AutostartEntry, LivesInTheConfigFolderWhichWritingMakesAndDeletingDoesNot)
     EXPECT_EQ(AutostartFolderPath(), sandbox / "config/autostart");
     platform::DeleteAutostartEntry("Morvelant");
     EXPECT_FALSE(std::filesystem::exists(sandbox / "config/autostart"));
-    ASSERT_TRUE(platform::WriteAutostartEntry("Morvelant", "\"/p\" /zmien"));
-    EXPECT_EQ(AutostartFolder(sandbox / "config/autostart").CommandLine("Morvelant"), "\"/p\" /zmien");
+    ASSERT_TRUE(platform::WriteAutostartEntry("Morvelant", "/p", {"/zmien"}));
+    EXPECT_EQ(AutostartFolder(sandbox / "config/autostart").Command("Morvelant"), ChangeRun("/p"));
     platform::DeleteAutostartEntry("Morvelant");
     EXPECT_TRUE(std::filesystem::is_directory(sandbox / "config/autostart"));
     EXPECT_FALSE(std::filesystem::exists(sandbox / "config/autostart/Morvelant.desktop"));

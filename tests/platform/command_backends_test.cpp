@@ -230,7 +230,7 @@ TEST_P(AtLogOn, ForgettingDesktopIsShownTheLastPictureAgain)
     const platform::DesktopStyle stretched = platform::DesktopStyleOf(WallpaperLayout::Stretched);
     ASSERT_TRUE(key && key->SetString(platform::kTileWallpaperValue, stretched.tileWallpaper)
                 && key->SetString(platform::kWallpaperStyleValue, stretched.wallpaperStyle));
-    ASSERT_TRUE(platform::CreateWallpaperService()->SetDeskWallpaper(picture, WallpaperLayout::Stretched));
+    ASSERT_TRUE(platform::CreateWallpaperService()->ShowPicture(picture, WallpaperLayout::Stretched));
     ASSERT_EQ(AwaitColours(*desktop, kModes[1].points), "");
 
     desktop->Restart();

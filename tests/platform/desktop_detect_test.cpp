@@ -1,4 +1,5 @@
 #include "posix/wallpaper/detect.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, Detect, testing::Values(
                DesktopFamily::X11, "X11"},
     DetectCase{"UnsupportedDesktop", {{"XDG_CURRENT_DESKTOP", "Deepin"}}, DesktopFamily::None, "Deepin"},
     DetectCase{"NoSession", {}, DesktopFamily::None, ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "posix/desktop_entry.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, Exec, testing::Values(
     ExecCase{"EqualsInArgument", {"/p", "a=b"}, "/p a=b"},
     ExecCase{"EmptyArgument", {"/p", ""}, "/p \"\""},
     ExecCase{"Utf8", {"/home/zażółć/morvelant", "/zmien"}, "/home/zażółć/morvelant /zmien"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct RefusedCase {
     const char* name;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecRefused, testing::Values(
     RefusedCase{"Latin1Argument", {"/p", "\xE9"}},
     RefusedCase{"NoProgram", {}},
     RefusedCase{"EmptyProgram", {"", "/zmien"}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct ParseCase {
     const char* name;
@@ -93,34 +94,6 @@ INSTANTIATE_TEST_SUITE_P(DesktopEntry, ExecParse, testing::Values(
     ParseCase{"UnknownQuotedEscape", "\"/p\\\\n\"", std::nullopt},
     ParseCase{"UnknownStringEscape", "/p\\x", std::nullopt},
     ParseCase{"Empty", "", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
-
-struct CommandCase {
-    const char* name;
-    std::string commandLine;
-    std::optional<Arguments> expected;
-};
-
-class RunCommand : public testing::TestWithParam<CommandCase> {};
-
-TEST_P(RunCommand, SplitsIntoProgramAndArguments)
-{
-    EXPECT_EQ(SplitRunCommand(GetParam().commandLine), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(DesktopEntry, RunCommand, testing::Values(
-    CommandCase{"WindowsPath", "\"C:\\Program Files\\Tool\\prog.exe\" /zmien",
-                Arguments{"C:\\Program Files\\Tool\\prog.exe", "/zmien"}},
-    CommandCase{"QuotesInPath", "\"/home/jan/My \"Best\" $apps 100%/tapeta\" /zmien",
-                Arguments{"/home/jan/My \"Best\" $apps 100%/tapeta", "/zmien"}},
-    CommandCase{"PathEndingInQuote", "\"/a/b\"\" /zmien", Arguments{"/a/b\"", "/zmien"}},
-    CommandCase{"QuotedAlone", "\"/a b/p\"", Arguments{"/a b/p"}},
-    CommandCase{"Unquoted", "/usr/bin/p /zmien  x", Arguments{"/usr/bin/p", "/zmien", "x"}},
-    CommandCase{"TrailingBlank", "\"/p\" ", Arguments{"/p"}},
-    CommandCase{"Unclosed", "\"/a b /zmien", std::nullopt},
-    CommandCase{"EmptyQuotes", "\"\" /zmien", std::nullopt},
-    CommandCase{"Empty", "", std::nullopt},
-    CommandCase{"LeadingBlank", " /p", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "platform/desktop_style.h"
 #include "posix/reg_file_key.h"
 #include "posix/wallpaper/desktop_service.h"
-#include "posix/wallpaper/layout.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +73,11 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     const auto service = Make();
-    EXPECT_TRUE(service->SetDeskWallpaper(bitmap, WallpaperLayout::Stretched));
+    EXPECT_TRUE(service->ShowPicture(bitmap, WallpaperLayout::Stretched));
     // The converted bitmap is replaced whole by the next conversion.
     sandbox.Write("data/morvelant/tapeta.bmp.new", "second");
     fs::rename(sandbox / "data/morvelant/tapeta.bmp.new", bitmap);
-    service->SetDeskWallpaper(bitmap, WallpaperLayout::Tiled);
+    service->ShowPicture(bitmap, WallpaperLayout::Tiled);
 
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NE(calls[0].path, calls[1].path);
@@ -102,16 +102,16 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
 TEST_F(Service, RefusedPictureKeepsEveryLinkTheDesktopMayNameAndSaysWhatFailed)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
-    Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Centred);
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     const std::string shown = calls.back().path;
     EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
-                     ->SetDeskWallpaper(bitmap, WallpaperLayout::Centred));
+                     ->ShowPicture(bitmap, WallpaperLayout::Centred));
     const std::string refused = calls.back().path;
     EXPECT_TRUE(fs::exists(shown));
     EXPECT_TRUE(fs::exists(refused));
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
 
-    Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Centred);
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     EXPECT_FALSE(fs::exists(shown));
     EXPECT_FALSE(fs::exists(refused));
     EXPECT_EQ(Links().size(), 2u) << "the bitmap and the link on show";
@@ -121,7 +121,7 @@ TEST_F(Service, NoteIsToldAndThePictureKept)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
     EXPECT_TRUE(Make(ApplyResult::Shown("Plasma 6.6.0 has no tiled layout; the picture is centred instead"))
-                    ->SetDeskWallpaper(bitmap, WallpaperLayout::Centred));
+                    ->ShowPicture(bitmap, WallpaperLayout::Centred));
     EXPECT_TRUE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: GNOME: Plasma 6.6.0 has no tiled layout; the picture is centred instead\n");
 }
@@ -131,7 +131,7 @@ TEST_F(Service, PictureOnAnotherFileSystemIsHandedOverAsItIs)
     // /proc cannot hold links into the sandbox's file system.
     links = "/proc/self/fdinfo";
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
-    Make()->SetDeskWallpaper(picture, WallpaperLayout::Centred);
+    Make()->ShowPicture(picture, WallpaperLayout::Centred);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].path, picture);
     EXPECT_EQ(messages.str(), "");
@@ -142,7 +142,7 @@ TEST_F(Service, RelativePathIsMadeAbsolute)
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
     const auto previous = fs::current_path();
     fs::current_path(sandbox / "pics");
-    Make()->SetDeskWallpaper("a.bmp", WallpaperLayout::Centred);
+    Make()->ShowPicture("a.bmp", WallpaperLayout::Centred);
     fs::current_path(previous);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].path.front(), '/');
@@ -170,11 +170,11 @@ TEST_F(Service, RecordsThePictureTheDesktopTookAsTheSystemDoes)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
     WriteStyle(registry, WallpaperLayout::Stretched);
-    ASSERT_TRUE(Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Stretched));
+    ASSERT_TRUE(Make()->ShowPicture(bitmap, WallpaperLayout::Stretched));
     EXPECT_EQ(Recorded(registry), bitmap) << "the path handed over, not the link";
 
     const std::string refused = sandbox.Write("pics/b.bmp", "y");
-    Make(ApplyResult::Failed("gsettings failed"))->SetDeskWallpaper(refused, WallpaperLayout::Centred);
+    Make(ApplyResult::Failed("gsettings failed"))->ShowPicture(refused, WallpaperLayout::Centred);
     EXPECT_EQ(Recorded(registry), bitmap);
 }
 
@@ -187,7 +187,7 @@ TEST_P(ServiceAtLogOn, ForgettingDesktopIsShownTheLastPictureInItsLayout)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "last");
     WriteStyle(registry, GetParam());
-    ASSERT_TRUE(Make(ApplyResult::Shown(), false)->SetDeskWallpaper(bitmap, GetParam()));
+    ASSERT_TRUE(Make(ApplyResult::Shown(), false)->ShowPicture(bitmap, GetParam()));
     const std::string before = calls.back().path;
 
     EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain());
@@ -201,13 +201,13 @@ TEST_P(ServiceAtLogOn, ForgettingDesktopIsShownTheLastPictureInItsLayout)
 
 INSTANTIATE_TEST_SUITE_P(Service, ServiceAtLogOn,
                          testing::Values(WallpaperLayout::Centred, WallpaperLayout::Stretched, WallpaperLayout::Tiled),
-                         [](const auto& info) { return std::string(LayoutName(info.param)); });
+                         [](const auto& info) { return std::string(testing_support::LayoutWord(info.param)); });
 
 TEST_F(Service, KeepingDesktopIsNotToldAgain)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
     WriteStyle(registry, WallpaperLayout::Tiled);
-    Make()->SetDeskWallpaper(bitmap, WallpaperLayout::Tiled);
+    Make()->ShowPicture(bitmap, WallpaperLayout::Tiled);
     EXPECT_TRUE(Make()->ShowLastPictureAgain());
     EXPECT_EQ(calls.size(), 1u);
 }
@@ -217,7 +217,7 @@ TEST_F(Service, NothingShownBeforeOrPictureGoneShowsNothingAndSaysNothing)
     EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain()) << "no registry file yet";
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
     WriteStyle(registry, WallpaperLayout::Centred);
-    Make(ApplyResult::Shown(), false)->SetDeskWallpaper(picture, WallpaperLayout::Centred);
+    Make(ApplyResult::Shown(), false)->ShowPicture(picture, WallpaperLayout::Centred);
     fs::remove(picture);
     EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain());
     EXPECT_EQ(calls.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(Service, ForgettingDesktopThatRefusesTheLastPictureSaysSo)
 {
     const std::string picture = sandbox.Write("pics/a.bmp", "x");
     WriteStyle(registry, WallpaperLayout::Centred);
-    Make(ApplyResult::Shown(), false)->SetDeskWallpaper(picture, WallpaperLayout::Centred);
+    Make(ApplyResult::Shown(), false)->ShowPicture(picture, WallpaperLayout::Centred);
     EXPECT_FALSE(Make(ApplyResult::Failed("swaymsg failed"), false)->ShowLastPictureAgain());
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: swaymsg failed\n");
 }
@@ -250,7 +250,7 @@ TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
     DesktopWallpaperService service("XFCE", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
                                     sandbox / "links", sandbox / "registry.reg", messages);
     const std::string path = *GetParam().entry ? sandbox / GetParam().entry : std::string();
-    EXPECT_FALSE(service.SetDeskWallpaper(path, WallpaperLayout::Centred));
+    EXPECT_FALSE(service.ShowPicture(path, WallpaperLayout::Centred));
     EXPECT_TRUE(calls.empty());
     const std::string expected = path.empty()
         ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Service, ServiceUnreadable, testing::Values(
     UnreadableCase{"Missing", "pics/missing.bmp", "No such file or directory"},
     UnreadableCase{"Folder", "pics/folder.bmp", "Is a directory"},
     UnreadableCase{"Empty", "", ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 {
@@ -272,7 +272,7 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
     std::ostringstream messages;
     DesktopWallpaperService service("sway", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
                                     sandbox / "links", sandbox / "registry.reg", messages);
-    service.SetDeskWallpaper(sandbox / "a\nb.bmp", WallpaperLayout::Centred);
+    service.ShowPicture(sandbox / "a\nb.bmp", WallpaperLayout::Centred);
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on sway: cannot read \"" + (sandbox / "a?b.bmp")
                                   + "\": No such file or directory\n");
 }
@@ -280,10 +280,10 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
 TEST(ServiceMessages, UnrecognisedDesktopSaysSo)
 {
     std::ostringstream deepin;
-    EXPECT_FALSE(UnrecognisedDesktopService("Deepin", deepin).SetDeskWallpaper("/a.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(UnrecognisedDesktopService("Deepin", deepin).ShowPicture("/a.bmp", WallpaperLayout::Centred));
     EXPECT_EQ(deepin.str(), "morvelant: wallpaper not changed: the desktop \"Deepin\" is not supported\n");
     std::ostringstream none;
-    EXPECT_FALSE(UnrecognisedDesktopService("", none).SetDeskWallpaper("/a.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(UnrecognisedDesktopService("", none).ShowPicture("/a.bmp", WallpaperLayout::Centred));
     EXPECT_EQ(none.str(), "morvelant: wallpaper not changed: no desktop session was recognised\n");
 }
 

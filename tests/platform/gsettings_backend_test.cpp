@@ -4,6 +4,7 @@
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_P(GSettingsFamily, StoresThePictureAndTheLayout)
 INSTANTIATE_TEST_SUITE_P(Desktops, GSettingsFamily, testing::Combine(testing::ValuesIn(kFamilies), testing::ValuesIn(kLayouts)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_"
-                                 + LayoutName(std::get<1>(info.param).layout);
+                                 + testing_support::LayoutWord(std::get<1>(info.param).layout);
                          });
 
 struct PathCase {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MatePath, testing::Values(
     PathCase{"LooksLikeGVariant", "['x', 'y']/a.bmp"},
     PathCase{"Utf8", "zażółć/a.bmp"},
     PathCase{"LineBreak", "a\nb/c.bmp"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(KeyfileSession, DesktopWithoutTheSchemaIsAFailureNamingIt)
 {

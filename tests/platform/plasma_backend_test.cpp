@@ -11,6 +11,7 @@
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
 #include "support/desktop_session.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Plasma, PlasmaFill, testing::Values(
     FillCase{"TiledOnPlasma7IsCentred", "7.0.1", WallpaperLayout::Tiled, 6,
              "Plasma 7.0.1 has no tiled layout; the picture is centred instead"},
     FillCase{"StretchedOnPlasma66", "6.6.0", WallpaperLayout::Stretched, 0, ""}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(PlasmaSession, RefusingShellIsAFailureWithItsMessage)
 {

@@ -3,6 +3,7 @@
 // length, file permissions, links and the temporary files of the replace.
 #include "platform/file.h"
 #include "platform/profile.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileBadFile, testing::Values(
     BadFileCase{"InvalidUtf8", "[s]\nk=\xC3\x28\xFF\n", 0, "\xC3\x28\xFF"},
     BadFileCase{"HeaderWithoutBracket", "[s\nk=1\n", 0, "?"},
     BadFileCase{"TenMegabyteLine", "[s]\nk=v\n", 10 << 20, "v"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ProfileRead, FullSizeReadBringsBackLongValuesWhole)
 {

@@ -1,4 +1,5 @@
 #include "posix/process.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Process, Describe, testing::Values(
     DescribeCase{"ExitStatusWhenSilent", "exit 4", "tool failed: exit status 4"},
     DescribeCase{"Signal", "kill -TERM $$", "tool was ended by a signal"},
     DescribeCase{"Success", "exit 0", "tool succeeded"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ChildProcess, EndingTheObjectEndsTheProgram)
 {

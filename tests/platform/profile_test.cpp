@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/system.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileRead, testing::Values(
     ReadCase{"BlankLineBeforeSection", "[a]\nx=1\n\n[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"ByteOrderMark", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
     ReadCase{"Utf8Value", "[s]\nk=/home/zażółć/a.jpg\n", "s", "k", "/home/zażółć/a.jpg"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct CutCase {
     const char* name;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileReadCut, testing::Values(
     CutCase{"SizeOneGivesNothing", "value", 1, ""},
     CutCase{"WholeCharacters", "żółw", 5, "żó"},
     CutCase{"InsideACharacter", "żółw", 4, "ż"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ProfileRead, LongValueIsCutToTheBuffer)
 {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
     WriteCase{"NewSectionInACrlfFile", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n", nullptr},
     WriteCase{"UnknownLinesKept", "junk line\n[a]\n???\nx=1\n", "a", "x", "2", "junk line\n[a]\n???\nx=2\n",
               "junk line\r\n[a]\r\n???\r\nx=2\r\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct EraseCase {
     const char* name;
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileEraseSection, testing::Values(
     EraseCase{"SectionNamedInOtherCase", "[a]\nx=1\n[Tapety]\n0=0/a.jpg\n; c\n[b]\ny=2\n", "tapety",
               "[a]\nx=1\n[b]\ny=2\n", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
     EraseCase{"MissingSection", "[a]\nx=1\n", "b", "[a]\nx=1\n", nullptr}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ProfileWrite, FailureLeavesFileAsItWas)
 {

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryWrite, testing::Values(
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=hex(1):61,0a,62,00\n\n"},
     WriteCase{"Utf8DataAsIs", std::nullopt, RegistryRoot::CurrentUser, "K", "v", "/home/zażółć/ą.jpg",
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"/home/zażółć/ą.jpg\"\n\n"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct ReadCase {
     const char* name;
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryRead, testing::Values(
     ReadCase{"UnclosedQuoteIsNoValue", "\"v\"=\"x\n", "v", std::nullopt},
     ReadCase{"Missing", "\"w\"=\"x\"\n", "v", std::nullopt},
     ReadCase{"ValueOfNextKeyNotSeen", "\n[HKEY_CURRENT_USER\\L]\n\"v\"=\"x\"\n", "v", std::nullopt}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST_F(RegistryTest, CreatingAKeyWritesItOpeningDoesNot)
 {

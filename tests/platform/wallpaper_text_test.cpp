@@ -3,8 +3,9 @@
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
 #include "posix/wallpaper/literals.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/sway_backend.h"
 #include "support/percent_decode.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_P(AwkwardPath, SwayWordIsExpandedByWordexpToExactlyThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Literals, AwkwardPath, testing::ValuesIn(kAwkwardPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::RowName());
 
 struct LiteralCase {
     const char* name;
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Literals, GVariantLiteral, testing::Values(
     LiteralCase{"DoubleQuoteAsIs", "\"x\"", "'\"x\"'"},
     LiteralCase{"LineBreak", "a\nb", "'a\\u000ab'"},
     LiteralCase{"Empty", "", "''"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(SwayCommand, NamesEveryOutputThePathAndTheMode)
 {

@@ -3,6 +3,7 @@
 // with ImageMagick's import.
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(X11, FehLayout, testing::Values(
     LayoutCase{WallpaperLayout::Stretched, {{0, 0, kRed}, {20, 40, kRed}, {44, 5, kBlue}, {63, 47, kBlue}}},
     // Tiles from the top-left corner: red, blue every 8 pixels.
     LayoutCase{WallpaperLayout::Tiled, {{0, 0, kRed}, {9, 0, kBlue}, {17, 20, kRed}, {25, 33, kBlue}, {49, 47, kRed}}}
-), [](const auto& info) { return std::string(LayoutName(info.param.layout)); });
+), [](const auto& info) { return std::string(testing_support::LayoutWord(info.param.layout)); });
 
 TEST_F(X11Session, HsetrootStandsInWhenFehIsMissing)
 {

@@ -2,6 +2,7 @@
 // bus of the test's own.
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
+#include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Xfce, XfceLayout, testing::Values(
     StyleCase{WallpaperLayout::Centred, "1"},
     StyleCase{WallpaperLayout::Stretched, "3"},
     StyleCase{WallpaperLayout::Tiled, "2"}
-), [](const auto& info) { return std::string(LayoutName(info.param.layout)); });
+), [](const auto& info) { return std::string(testing_support::LayoutWord(info.param.layout)); });
 
 TEST_F(XfceSession, MonitorsKnownOnlyByOtherSettingsGetPicturesCreated)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wallpaper_service.h"
+#include "support/row_names.h"
 
 #include <memory>
 #include <ostream>
@@ -16,19 +17,6 @@ struct ShownWallpaper {
 
     bool operator==(const ShownWallpaper&) const = default;
 };
-
-inline const char* LayoutWord(platform::WallpaperLayout layout)
-{
-    switch (layout) {
-    case platform::WallpaperLayout::Centred:
-        return "centred";
-    case platform::WallpaperLayout::Stretched:
-        return "stretched";
-    case platform::WallpaperLayout::Tiled:
-        return "tiled";
-    }
-    return "?";
-}
 
 // For GoogleTest's messages.
 inline void PrintTo(const ShownWallpaper& shown, std::ostream* out)
@@ -47,7 +35,7 @@ public:
     explicit RecordingWallpaperService(std::shared_ptr<std::vector<ShownWallpaper>> calls, bool refuses = false)
         : calls_(std::move(calls)), refuses_(refuses) {}
 
-    bool SetDeskWallpaper(const std::string& path, platform::WallpaperLayout layout) override
+    bool ShowPicture(const std::string& path, platform::WallpaperLayout layout) override
     {
         calls_->push_back({path, layout});
         return !refuses_;

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(AboutDialog, AboutDialogLayout, testing::Values(
     ControlCase{"Memo1", {141, 4, 273, 134}, nullptr},
     ControlCase{"Label3", {16, 104, 0, 0}, nullptr},
     ControlCase{"Label4", {24, 120, 0, 0}, nullptr}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AboutDialog, IsAFixedWindowWithTheCloseBoxOnly)
 {
@@ -293,7 +293,7 @@ TEST_P(AboutDialogHover, MovingStraightOntoTheOtherLinkSwapsTheirLooks)
 INSTANTIATE_TEST_SUITE_P(AboutDialog, AboutDialogHover, testing::Values(
     HoverCase{"WebToMail", "Label3", "Label4"},
     HoverCase{"MailToWeb", "Label4", "Label3"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct LinkCase {
     const char* name;
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(AboutDialog, AboutDialogLinks, testing::Values(
     LinkCase{"PathQueryAndFragment", {"https://www.morvelant.example/o-programie/?jezyk=pl#kontakt",
                                       "zgloszenia.bledow@morvelant.example"}},
     LinkCase{"PlainHttp", {"http://morvelant.example", "a+b@poczta.morvelant.example"}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AboutDialog, OnlyAClickReleasedOnTheLinkOpensIt)
 {
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(AboutDialog, AboutDialogKeys, testing::Values(
     KeyCase{"KeypadEnterOnOkButton", "BitBtn1", Qt::Key_Enter, true},
     KeyCase{"ReturnInTextBox", "Memo1", Qt::Key_Return, false},
     KeyCase{"KeypadEnterInTextBox", "Memo1", Qt::Key_Enter, false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(AboutDialog, CloseBoxClosesItWithCancel)
 {

@@ -7,7 +7,7 @@
 #include "preview_loader.h"
 #include "preview_picture.h"
 
-#include "platform/registry.h"
+#include "support/style_value.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Browsing, BrowsingSequence, testing::Values(
                      Press(b.form->FileList, Qt::Key_Down);
                  },
                  {true, false, false, true, false, true, true, true, -1, 1, 0, "b.bmp"}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(Browsing, FileBrowserListsMatchingOrdinaryFilesOnly)
 {
@@ -201,9 +201,7 @@ TEST(Browsing, DoubleClickSetsWallpaperCentredForFilesAndWithOwnCodeForEntries)
     const std::string picture = b.Path("b.bmp").toStdString();
     EXPECT_EQ(*b.sandbox.wallpapers, (std::vector<ShownWallpaper>{{picture, platform::WallpaperLayout::Centred},
                                                                   {picture, platform::WallpaperLayout::Stretched}}));
-    const auto desktop = platform::OpenRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop");
-    ASSERT_TRUE(desktop);
-    EXPECT_EQ(desktop->GetString("WallpaperStyle"), "2") << "the entry's own code 1: stretched";
+    EXPECT_EQ(testing_support::StyleValue("WallpaperStyle"), "2") << "the entry's own code 1: stretched";
 }
 
 TEST(Browsing, DoubleClickInEmptyFolderSetsNothing)
@@ -244,6 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewDrawing, testing::Values(
     DrawCase{"Panorama", {1000, 100}, {0, 49, 145, 14}},
     DrawCase{"WideButNotEnough", {150, 120}, {2, 0, 141, 113}},
     DrawCase{"Empty", {0, 0}, {}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_P(SelectedFilePath, HasOneSeparator)
 INSTANTIATE_TEST_SUITE_P(ListEditing, SelectedFilePath, testing::Values(
     JoinCase{"RootFolder", "/", "/a.jpg"},
     JoinCase{"Folder", "/home/ania/Foto", "/home/ania/Foto/a.jpg"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct RemoveCase {
     const char* name;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(ListEditing, Removal, testing::Values(
     RemoveCase{"LastOfThree", 3, 2, 1},
     RemoveCase{"FirstOfThree", 3, 0, 0},
     RemoveCase{"OnlyEntry", 1, 0, -1}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(ListEditing, RemovingTheOnlyEntrySwitchesControlsOff)
 {

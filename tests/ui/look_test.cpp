@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::CaptionOf;
 using testing_support::ClickRow;
 using testing_support::FormSandbox;
 using testing_support::RowOf;
@@ -58,6 +59,14 @@ struct ColourCase {
     QColor colour;
 };
 
+// The design's colours, stated here rather than taken from the window's
+// code, so that a wrong constant there shows.
+const QColor kWindowColour(175, 182, 207); // #AFB6CF
+const QColor kBrowserColour(163, 171, 199); // #A3ABC7
+const QColor kListColour(167, 174, 201); // #A7AEC9
+const QColor kWhite(255, 255, 255);
+const QColor kDialogColour(136, 146, 183); // #8892B7
+
 class DesignColours : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(DesignColours, HoldUnderADarkPalette)
@@ -80,41 +89,30 @@ TEST_P(DesignColours, HoldUnderADarkPalette)
 }
 
 INSTANTIATE_TEST_SUITE_P(Look, DesignColours, testing::Values(
-    ColourCase{"Window", "form", "Tytul", {76, 100}, colors::kWindow},
-    ColourCase{"PreviewZone", "form", "Podglad", {140, 28}, colors::kWindow},
-    ColourCase{"PreviewCheckBox", "form", "PodgladChkBox", {90, 8}, colors::kWindow},
-    ColourCase{"WallpaperZone", "form", "Tapety", {200, 30}, colors::kWindow},
-    ColourCase{"ConfigurationZone", "form", "Konfiguracja", {195, 30}, colors::kWindow},
-    ColourCase{"ListOrderRadio", "form", "Zmiana1a", {172, 1}, colors::kWindow},
-    ColourCase{"RandomRadio", "form", "Zmiana2a", {172, 1}, colors::kWindow},
-    ColourCase{"EachDayRadio", "form", "Zmiana1b", {196, 1}, colors::kWindow},
-    ColourCase{"EachStartRadio", "form", "Zmiana2b", {196, 1}, colors::kWindow},
-    ColourCase{"FrequencyPanel", "form", "Panel2", {100, 34}, colors::kWindow},
-    ColourCase{"FileBrowser", "form", "FileList", {120, 120}, colors::kBrowser},
-    ColourCase{"DirectoryBrowser", "form", "DirectoryList", {135, 120}, colors::kBrowser},
-    ColourCase{"WallpaperList", "form", "ListBox1", {74, 72}, colors::kList},
-    ColourCase{"DriveSelector", "form", "DriveCombo", {90, 9}, colors::kWhite},
-    ColourCase{"AlignmentSelector", "form", "WyrownanieCombo", {60, 9}, colors::kWhite},
-    ColourCase{"AboutDialog", "about", "Bevel1", {60, 8}, colors::kDialog},
-    ColourCase{"AboutText", "about", "Memo1", {6, 130}, colors::kDialog}
-), [](const auto& info) { return std::string(info.param.name); });
+    ColourCase{"Window", "form", "Tytul", {76, 100}, kWindowColour},
+    ColourCase{"PreviewZone", "form", "Podglad", {140, 28}, kWindowColour},
+    ColourCase{"PreviewCheckBox", "form", "PodgladChkBox", {90, 8}, kWindowColour},
+    ColourCase{"WallpaperZone", "form", "Tapety", {200, 30}, kWindowColour},
+    ColourCase{"ConfigurationZone", "form", "Konfiguracja", {195, 30}, kWindowColour},
+    ColourCase{"ListOrderRadio", "form", "Zmiana1a", {172, 1}, kWindowColour},
+    ColourCase{"RandomRadio", "form", "Zmiana2a", {172, 1}, kWindowColour},
+    ColourCase{"EachDayRadio", "form", "Zmiana1b", {196, 1}, kWindowColour},
+    ColourCase{"EachStartRadio", "form", "Zmiana2b", {196, 1}, kWindowColour},
+    ColourCase{"FrequencyPanel", "form", "Panel2", {100, 34}, kWindowColour},
+    ColourCase{"FileBrowser", "form", "FileList", {120, 120}, kBrowserColour},
+    ColourCase{"DirectoryBrowser", "form", "DirectoryList", {135, 120}, kBrowserColour},
+    ColourCase{"WallpaperList", "form", "ListBox1", {74, 72}, kListColour},
+    ColourCase{"DriveSelector", "form", "DriveCombo", {90, 9}, kWhite},
+    ColourCase{"AlignmentSelector", "form", "WyrownanieCombo", {60, 9}, kWhite},
+    ColourCase{"AboutDialog", "about", "Bevel1", {60, 8}, kDialogColour},
+    ColourCase{"AboutText", "about", "Memo1", {6, 130}, kDialogColour}
+), testing_support::RowName());
 
 // Every caption's text, and the face the design gives it.
 struct CaptionCase {
     const char* name;
     const char* face;
 };
-
-QString CaptionOf(const QWidget* control)
-{
-    if (auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->text();
-    if (auto* zone = qobject_cast<const Zone*>(control))
-        return zone->Title();
-    return {};
-}
 
 class Captions : public testing::TestWithParam<CaptionCase> {};
 
@@ -167,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Look, Captions, testing::Values(
     CaptionCase{"WyrownanieCombo", "Arial"},
     CaptionCase{"BitBtn1", "MS Sans Serif"},
     CaptionCase{"BitBtn2", "Arial"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 // Which button of each pair is selected, and where Tab goes from the button
 // before the pairs.
@@ -202,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Look, RadioTabStops, testing::Values(
     TabStopCase{"RandomAndEachStartLoaded", "[MainForm]\nKolejnosc=0\nCzestotliwosc=0\n", "", "Zmiana2a", "Zmiana2b"},
     TabStopCase{"RandomClicked", "", "Zmiana2a", "Zmiana2a", "Zmiana1b"},
     TabStopCase{"EachDayClickedBack", "[MainForm]\nCzestotliwosc=0\n", "Zmiana1b", "Zmiana1a", "Zmiana1b"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 // A list of two pictures, one of them JPEG, with the window active so that
 // its keys reach it.
@@ -286,7 +284,7 @@ TEST_P(EnterKey, DoesWhatADoubleClickDoes)
 INSTANTIATE_TEST_SUITE_P(Look, EnterKey, testing::Values(
     EnterCase{"FileBrowser", "FileList", "pics/a.bmp", platform::WallpaperLayout::Centred},
     EnterCase{"WallpaperList", "ListBox1", "pics/a.bmp", platform::WallpaperLayout::Stretched}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(Keyboard, ErrorsOfAKeyReachTheErrorBox)
 {
@@ -325,6 +323,6 @@ INSTANTIATE_TEST_SUITE_P(Look, WindowPlace, testing::Values(
     PlaceCase{"LargerThanTheScreen", {251, 209, 598, 408}, {0, 0, 500, 300}, {0, 0}},
     PlaceCase{"SecondScreen", {251, 209, 598, 408}, {1024, 0, 640, 480}, {1024, 72}},
     PlaceCase{"AboutDialogFits", {184, 363, 421, 154}, {0, 0, 640, 480}, {184, 326}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace

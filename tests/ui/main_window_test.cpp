@@ -21,21 +21,11 @@
 
 #include <filesystem>
 
+using testing_support::CaptionOf;
 using testing_support::EndRequestedSoFar;
 using testing_support::FormSandbox;
 
 namespace {
-
-QString TextOf(const QWidget* widget)
-{
-    if (auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
-    if (auto* zone = qobject_cast<const Zone*>(widget))
-        return zone->Title();
-    return {};
-}
 
 struct ControlCase {
     const char* name;
@@ -55,7 +45,7 @@ TEST_P(MainWindowLayout, ControlSitsWhereDesigned)
     const QWidget* parent = control->parentWidget();
     EXPECT_EQ(parent == &form ? QString() : parent->objectName(), QString::fromUtf8(GetParam().parent));
     EXPECT_EQ(control->geometry(), GetParam().geometry);
-    EXPECT_EQ(TextOf(control), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(CaptionOf(control), QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowLayout, testing::Values(
@@ -91,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowLayout, testing::Values(
     ControlCase{"WyrownanieCombo", "", {416, 206, 89, 18}, ""},
     ControlCase{"BitBtn1", "", {496, 80, 97, 25}, "&Zamknij"},
     ControlCase{"BitBtn2", "", {496, 48, 97, 25}, "Skasuj z rejestru"}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(MainWindow, IsFixedAndPlacedAtItsDesignedPosition)
 {
@@ -108,7 +98,7 @@ TEST(MainWindow, IsFixedAndPlacedAtItsDesignedPosition)
 }
 
 struct RowCase {
-    const char* list;
+    const char* name; // the list's own
     int height; // 0: as high as the list's font needs
 };
 
@@ -126,7 +116,7 @@ TEST_P(ListRows, AreAsHighAsDesignedAndAsWideAsTheListOncePainted)
     TForm1& form = sandbox.Create();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const auto* list = form.findChild<ListBox*>(GetParam().list);
+    const auto* list = form.findChild<ListBox*>(GetParam().name);
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 2);
 
@@ -148,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ListRows, testing::Values(
     RowCase{"FileList", 13},
     RowCase{"DirectoryList", 16},
     RowCase{"ListBox1", 0}
-), [](const auto& info) { return std::string(info.param.list); });
+), testing_support::RowName());
 
 TEST(MainWindow, BannerIsItsPictureStretchedOverItsArea)
 {
@@ -251,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, StartupOpacity, testing::Values(
     OpacityCase{"Stored511", "[MainForm]\nStatus=1\nPrzezroczystosc=511\n", 255},
     OpacityCase{"WithoutStatusIgnored", "[MainForm]\nPrzezroczystosc=200\n", 255},
     OpacityCase{"NoSettingsFile", "", 255}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(MainWindowStartup, LoadsListOnlyWithStatusAndModesAlways)
 {
@@ -305,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, StartupDirectory, testing::Values(
     DirectoryCase{"DeletedFolder", "gone", false},
     DirectoryCase{"FilePath", "pics/a.jpg", false},
     DirectoryCase{"Empty", "", false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct SwitchCase {
     const char* name;
@@ -335,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ChangeSwitch, testing::Values(
     SwitchCase{"FirstArgument", {"/Zmien", "extra"}, true},
     SwitchCase{"SecondArgument", {"x", "/zmien"}, false},
     SwitchCase{"None", {}, false}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 struct OutcomeCase {
     const char* name;
@@ -368,7 +358,7 @@ TEST_P(ChangeRunOutcome, SetsTheExitStatus)
 INSTANTIATE_TEST_SUITE_P(MainWindow, ChangeRunOutcome, testing::Values(
     OutcomeCase{"Applied", "pics/a.bmp", true, 0, nullptr},
     OutcomeCase{"BrokenJpeg", "pics/broken.jpg", false, 1, "JPEG error #53."}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(MainWindowStartup, ChangeSwitchWithEmptyListOpensWindowAndWritesNothing)
 {

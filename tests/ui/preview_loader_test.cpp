@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewLoad, testing::Values(
     LoadCase{"TextNamedJpeg", "t.jpg", "not a picture", "JPEG error #53", {}},
     LoadCase{"EmptyJpeg", "e.jpg", "", "JPEG error #42", {}},
     LoadCase{"TextNamedIcon", "t.ico", "not an icon", "Icon image is not valid", {}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 TEST(PreviewLoad, JpegDataIsDecodedOnlyWhenDrawnAtTheSmallestCoveringScale)
 {
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewOfClaimedSize, testing::Values(
     ClaimCase{"LargestSequentialDrawn", {16000, 16000}, false, {2000, 2000}},
     ClaimCase{"ProgressivePastItsBound", {4001, 3000}, true, {0, 0}},
     ClaimCase{"LargestProgressiveDrawn", {4000, 3000}, true, {500, 375}}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 // The bounds hold for the picture drawn, also when the file was replaced
 // between the click that loaded it and its first drawing.

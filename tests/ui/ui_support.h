@@ -5,9 +5,12 @@
 #include "support/recording_wallpaper_service.h"
 #include "support/sandbox.h"
 #include "ui/Unit1.h"
+#include "zone.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -25,6 +28,19 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 }
 
 namespace testing_support {
+
+// The caption a control shows: a label's text, a button's, a zone's title;
+// empty for a control without one.
+inline QString CaptionOf(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* zone = qobject_cast<const Zone*>(control))
+        return zone->Title();
+    return {};
+}
 
 // Answers every error box the window shows, keeping its text.
 class ErrorBoxes {

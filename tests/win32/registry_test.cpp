@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <cwchar>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using platform::CreateRegistryKey;
 using platform::OpenRegistryKey;
@@ -86,13 +90,53 @@ protected:
 
 TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
 {
-    const std::string command = "\"C:\\Program Files\\Morvelant\\morvelant.exe\" /zmien";
-    ASSERT_TRUE(platform::WriteAutostartEntry(kName, "\"C:\\old\\morvelant.exe\" /zmien"));
-    ASSERT_TRUE(platform::WriteAutostartEntry(kName, command));
-    EXPECT_EQ(RunValue(), command);
+    ASSERT_TRUE(platform::WriteAutostartEntry(kName, "C:\\old\\morvelant.exe", {"/zmien"}));
+    ASSERT_TRUE(platform::WriteAutostartEntry(kName, "C:\\Program Files\\Morvelant\\morvelant.exe", {"/zmien"}));
+    EXPECT_EQ(RunValue(), "\"C:\\Program Files\\Morvelant\\morvelant.exe\" /zmien");
     platform::DeleteAutostartEntry(kName);
     EXPECT_EQ(RunValue(), std::nullopt);
     platform::DeleteAutostartEntry(kName);
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide)
+{
+    std::string utf8(std::wcslen(wide) * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(std::wcslen(wide)),
+                                                             utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                                             nullptr)));
+    return utf8;
+}
+
+// The program and arguments the system's parser takes from a command line,
+// as the program started from the entry receives them.
+std::vector<std::string> ParsedCommandLine(const std::string& commandLine)
+{
+    int count = 0;
+    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> words(CommandLineToArgvW(Wide(commandLine).c_str(), &count),
+                                                              &LocalFree);
+    std::vector<std::string> parsed;
+    for (int i = 0; words && i < count; ++i)
+        parsed.push_back(Utf8(words.get()[i]));
+    return parsed;
+}
+
+TEST_F(AutostartEntry, ProgramAndArgumentsReachTheProgramAsGiven)
+{
+    const std::string program = "C:\\Program Files\\Morvelant ąę\\morvelant.exe";
+    const std::vector<std::string> arguments{"/zmien", "two words", "", "say \"hi\"", "tab\there", "end\\",
+                                             "a\\\\\"b", "c:\\plain\\path"};
+    ASSERT_TRUE(platform::WriteAutostartEntry(kName, program, arguments));
+    std::vector<std::string> expected{program};
+    expected.insert(expected.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(ParsedCommandLine(RunValue().value_or("")), expected) << RunValue().value_or("");
 }
 
 } // namespace

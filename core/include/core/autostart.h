@@ -2,9 +2,8 @@
 
 namespace core {
 
-// The autostart entry "Morvelant": the executable's path in double quotes
-// followed by " /zmien", so that the system starts a change run at each
-// log-on.
+// The autostart entry "Morvelant": the executable, by its full path, with the
+// switch "/zmien", so that the system starts a change run at each log-on.
 
 // Writes the entry, replacing an older one. Raises "Failed to set data for
 // 'Morvelant'" when it cannot be written.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string_view>
 
 namespace core {
@@ -21,9 +20,6 @@ enum ExitStatus : int {
 // Whether the start-up goes on with the change run: the first argument is the
 // change switch and the loaded list is not empty.
 bool ChangeRunAsked(std::string_view firstArgument);
-
-// One line on `errors` for a change run's error: "morvelant: <message>".
-void TellChangeRunError(std::ostream& errors, std::string_view message);
 
 // Whether the first command-line argument is the change switch "/zmien",
 // compared without regard to the case of the letters a to z.

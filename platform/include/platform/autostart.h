@@ -1,16 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The programs the system starts at each log-on. An entry has a name of the
-// program's own and runs one command line: the program's path in double
-// quotes, then its arguments.
+// program's own and starts one program, given by its full path, with its
+// arguments.
 
 // Writes the entry, replacing one of the same name, and asks the system to
 // put it on disk. False when it cannot be written.
-bool WriteAutostartEntry(const std::string& name, const std::string& commandLine);
+bool WriteAutostartEntry(const std::string& name, const std::string& program,
+                         const std::vector<std::string>& arguments);
 
 // Deletes the entry when there is one and it may be deleted; says nothing
 // either way.

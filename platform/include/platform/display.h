@@ -4,13 +4,16 @@
 
 namespace platform {
 
-// Whether a window can be shown through the Qt platform plugins named in
-// `plugins` (Qt's list "name[:options];name...", empty for the system's
-// default), each tried in turn as Qt does: true when one of them can reach its
-// display now. Qt ends the program with a core dump when none can, so this is
-// asked before the application object exists. `x11Display` is an X display
-// named on the command line, else empty for DISPLAY. Plugins that need no
-// display server (offscreen, minimal) are taken as reachable.
-bool DisplayReachable(const std::string& plugins, const std::string& x11Display);
+// Whether a window's display server answers now. The window's toolkit ends
+// the program with a core dump when it cannot reach its display, so the
+// program asks first.
+
+// An X server: `display` as named on the command line, else DISPLAY's;
+// reached with its authorisation, as a window would reach it.
+bool X11DisplayReachable(const std::string& display);
+
+// A Wayland compositor: the socket WAYLAND_DISPLAY names, below
+// XDG_RUNTIME_DIR unless it is an absolute path, answers.
+bool WaylandDisplayReachable();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,17 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// Creates a folder and the folders above it that are missing; true when it
+// exists afterwards.
+bool MakeFolders(const std::string& folder);
+
 // Opens a file for reading, letting others read it but not write it meanwhile.
 // On failure returns null and sets `error` to a code for SystemErrorMessage.
 // A folder is refused: it has no contents to read.
 FilePtr OpenForReading(const std::string& path, int& error);
+
+// The rest of an open file, read to its end; nothing when a read fails.
+std::optional<std::string> ReadWholeFile(std::FILE* file);
 
 // A file written beside its final place and put there whole by Commit(), so
 // that a crash, a full disk or an error leaves the old file as it was. The

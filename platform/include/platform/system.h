@@ -13,8 +13,8 @@ extern const char* const kPathDelimiters;
 // program's own module.
 std::string ExecutablePath();
 
-// Where a JPEG picture is converted to before it becomes the wallpaper; its
-// folder is created when missing.
+// Where a JPEG picture is converted to before it becomes the wallpaper. Its
+// folder may not exist yet: the conversion makes it.
 std::string ConvertedBitmapPath();
 
 // The system's text for an error code of a file operation, without trailing

@@ -7,14 +7,13 @@
 
 namespace platform {
 
-// The desktop's wallpaper service (SystemParametersInfo with
-// SPI_SETDESKWALLPAPER): shows a picture with a layout. A desktop that
+// The desktop's wallpaper: shows a picture with a layout. A desktop that
 // refuses the picture leaves the wallpaper as it was.
 class WallpaperService {
 public:
     virtual ~WallpaperService() = default;
     // True when the desktop was told to show the picture.
-    virtual bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) = 0;
+    virtual bool ShowPicture(const std::string& path, WallpaperLayout layout) = 0;
     // At a log-on, where the desktop forgot its wallpaper when the user logged
     // out: shows the picture last handed to the service again, in the layout
     // the desktop style values give, as Windows does by itself at every

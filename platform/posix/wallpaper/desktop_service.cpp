@@ -1,10 +1,11 @@
 #include "posix/wallpaper/desktop_service.h"
 
 #include "platform/desktop_style.h"
+#include "platform/message_line.h"
 #include "platform/system.h"
-#include "posix/process.h"
 #include "posix/reg_file.h"
 #include "posix/reg_file_key.h"
+#include "posix/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,16 +17,6 @@
 namespace platform::posix {
 
 namespace {
-
-// A message stays on one line whatever the path holds.
-std::string OneLine(std::string text)
-{
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return text;
-}
 
 // 0 when the path names a regular file this user can read, else why not.
 int ReadableFileError(const std::string& path)
@@ -50,7 +41,7 @@ DesktopWallpaperService::DesktopWallpaperService(std::string desktopName, std::u
 {
 }
 
-bool DesktopWallpaperService::SetDeskWallpaper(const std::string& path, WallpaperLayout layout)
+bool DesktopWallpaperService::ShowPicture(const std::string& path, WallpaperLayout layout)
 {
     if (path.empty()) {
         Tell("wallpaper not changed on " + desktopName_ + ": no picture was given");
@@ -100,14 +91,14 @@ bool DesktopWallpaperService::HandOver(const std::string& picture, WallpaperLayo
 
 void DesktopWallpaperService::Tell(const std::string& text) const
 {
-    messages_ << "morvelant: " << OneLine(text) << std::endl;
+    WriteMessageLine(messages_, text);
 }
 
-bool UnrecognisedDesktopService::SetDeskWallpaper(const std::string&, WallpaperLayout)
+bool UnrecognisedDesktopService::ShowPicture(const std::string&, WallpaperLayout)
 {
     const std::string what = currentDesktop_.empty() ? std::string("no desktop session was recognised")
                                                      : "the desktop \"" + currentDesktop_ + "\" is not supported";
-    messages_ << "morvelant: wallpaper not changed: " << OneLine(what) << std::endl;
+    WriteMessageLine(messages_, "wallpaper not changed: " + what);
     return false;
 }
 

@@ -21,7 +21,7 @@ public:
     DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
                             std::string linkFolder, std::string registryFile, std::ostream& messages);
 
-    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
+    bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
     bool ShowLastPictureAgain() override;
 
 private:
@@ -44,7 +44,7 @@ public:
     UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
         : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
 
-    bool SetDeskWallpaper(const std::string& path, WallpaperLayout layout) override;
+    bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
     // Nothing is known of a desktop not recognised, and nothing is told.
     bool ShowLastPictureAgain() override { return true; }
 

@@ -15,17 +15,4 @@ const char* LayoutModeWord(WallpaperLayout layout)
     return "center";
 }
 
-const char* LayoutName(WallpaperLayout layout)
-{
-    switch (layout) {
-    case WallpaperLayout::Centred:
-        return "centred";
-    case WallpaperLayout::Stretched:
-        return "stretched";
-    case WallpaperLayout::Tiled:
-        return "tiled";
-    }
-    return "centred";
-}
-
 } // namespace platform::posix

@@ -10,7 +10,4 @@ using platform::WallpaperLayout;
 // ... bg" command and the pcmanfm tools alike.
 const char* LayoutModeWord(WallpaperLayout layout);
 
-// "centred", "stretched" or "tiled", for messages.
-const char* LayoutName(WallpaperLayout layout);
-
 } // namespace platform::posix

@@ -3,13 +3,21 @@
 // as a percent-encoded URI in a string literal, so it stays data.
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
-#include "posix/wallpaper/plasma.h"
 #include "posix/process.h"
 
 #include <sstream>
 
 namespace platform::posix {
 
+namespace {
+
+// Plasma's FillMode numbers (QtQuick's Image.FillMode).
+enum PlasmaFillMode { kPlasmaStretch = 0, kPlasmaTile = 3, kPlasmaPad = 6 };
+
+// The desktop script that sets the picture and fill mode on every desktop of
+// every screen and activity. Plasma from 6.6 has no tiling, so the script
+// falls back to centred (Pad) there; it prints the mode it used and Plasma's
+// version, "<mode> <version>".
 std::string PlasmaWallpaperScript(const std::string& imageUri, int fillMode)
 {
     std::ostringstream script;
@@ -29,8 +37,6 @@ std::string PlasmaWallpaperScript(const std::string& imageUri, int fillMode)
            << "print(mode + ' ' + applicationVersion);\n";
     return script.str();
 }
-
-namespace {
 
 class PlasmaBackend final : public DesktopBackend {
 public:

@@ -1,6 +1,6 @@
 #include "posix/wallpaper/shown_links.h"
 
-#include "posix/xdg.h"
+#include "platform/file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

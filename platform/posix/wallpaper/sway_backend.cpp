@@ -4,7 +4,7 @@
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
 #include "posix/process.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/sway_backend.h"
 
 namespace platform::posix {
 

@@ -5,8 +5,7 @@
 #include "posix/wallpaper/backend.h"
 #include "platform/file.h"
 #include "posix/process.h"
-#include "posix/xdg.h"
-#include "posix/wallpaper/sway.h"
+#include "posix/wallpaper/layout.h"
 
 #include <signal.h>
 #include <poll.h>
@@ -25,8 +24,9 @@ using namespace std::chrono_literals;
 // Field 22 of /proc/<pid>/stat: with the id it names one process for good.
 std::string StartTime(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int error = 0;
+    const FilePtr file = OpenForReading("/proc/" + std::to_string(pid) + "/stat", error);
+    const std::string stat = file ? ReadWholeFile(file.get()).value_or("") : "";
     const auto name = stat.rfind(')');
     if (name == std::string::npos)
         return {};

@@ -23,7 +23,8 @@ PictureKind PictureKindOf(std::string_view path);
 // Raises "Cannot open file "%s". %s" with the path and the system's message.
 platform::FilePtr OpenPictureFile(const std::string& path);
 
-// The whole file, opened as OpenPictureFile does.
+// The whole file, opened as OpenPictureFile does. Raises "Stream read error"
+// when a read fails.
 std::vector<char> ReadPictureFile(const std::string& path);
 
 } // namespace core
