@@ -1,15 +1,13 @@
 #include "platform/display.h"
 
 #include "posix/process.h"
+#include "posix/xcb_library.h"
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -22,14 +20,7 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-struct LibraryCloser {
-    void operator()(void* library) const { dlclose(library); }
-};
-
-// Connects as Qt's xcb plugin does, authorisation included. The X library is
-// opened for this alone: linked into the program, it and the libraries it
-// needs would be searched first for every symbol the window's Qt libraries
-// bind as they load, which made the window's start a few per cent slower.
+// Connects as Qt's xcb plugin does, authorisation included.
 bool X11Reachable(std::string display)
 {
     if (display.empty())
@@ -37,18 +28,8 @@ bool X11Reachable(std::string display)
     if (display.empty())
         return false;
     // Without the library Qt's xcb plugin cannot start either.
-    const std::unique_ptr<void, LibraryCloser> xcb(dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL));
-    if (!xcb)
-        return false;
-    const auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(xcb.get(), "xcb_connect"));
-    const auto hasError =
-        reinterpret_cast<decltype(&xcb_connection_has_error)>(dlsym(xcb.get(), "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(xcb.get(), "xcb_disconnect"));
-    if (!connect || !hasError || !disconnect)
-        return false;
-    const std::unique_ptr<xcb_connection_t, decltype(disconnect)> connection(connect(display.c_str(), nullptr),
-                                                                             disconnect);
-    return hasError(connection.get()) == 0;
+    const auto xcb = posix::XcbLibrary::Open();
+    return xcb && !posix::XcbConnection(*xcb, display.c_str()).Failed();
 }
 
 // A Wayland compositor asks for no authorisation: its socket answering is
