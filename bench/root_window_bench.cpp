@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,18 +74,12 @@ private:
     std::string name_;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The root window's pixels, 8 bits per channel.
 std::string Screen(const bench::TempFolder& folder, const std::string& display)
 {
     const std::string grab = folder / "screen.rgb";
     bench::RunProgram({"import", "-display", display, "-window", "root", "-depth", "8", "rgb:" + grab});
-    return ReadFile(grab);
+    return bench::ReadFile(grab);
 }
 
 } // namespace

@@ -62,6 +62,8 @@ private:
     std::filesystem::path path_;
 };
 
+std::string ReadFile(const std::string& path);
+
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
 // gives, made by ImageMagick at `path`.
 void MakePhoto(const std::string& path);

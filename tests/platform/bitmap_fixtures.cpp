@@ -87,7 +87,7 @@ std::string BmpFile(const Picture& picture, int bitsPerPixel, bool topDown)
     Put(bmp, static_cast<std::uint32_t>(bitsPerPixel), 2);
     Put(bmp, 0, 4);
     Put(bmp, imageSize, 4);
-    Put(bmp, 0, 16);
+    bmp.append(16, '\0');
     for (int i = 0; i < picture.height; ++i) {
         const int y = topDown ? i : picture.height - 1 - i;
         const std::size_t start = bmp.size();

@@ -80,11 +80,10 @@ BmpPicture::BmpPicture(const std::string& path) : file_(open(path.c_str(), O_RDO
         Refuse("is not a complete BMP file");
     ReadHeaders(start, static_cast<std::uint64_t>(info.st_size));
 
-    blockRows_ = static_cast<int>(std::clamp<std::size_t>(kBlockBytes / rowBytes_, 1, static_cast<std::size_t>(height_)));
-    read_.resize(rowBytes_ * static_cast<std::size_t>(blockRows_));
+    const std::size_t blockRows = std::clamp<std::size_t>(kBlockBytes / rowBytes_, 1, static_cast<std::size_t>(height_));
+    read_.resize(rowBytes_ * blockRows);
     if (!bgrx_)
-        converted_.resize(static_cast<std::size_t>(width_) * kBgrxBytes * static_cast<std::size_t>(blockRows_));
-    blockRows_ = 0; // nothing read yet
+        converted_.resize(static_cast<std::size_t>(width_) * kBgrxBytes * blockRows);
 }
 
 void BmpPicture::ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64_t fileSize)

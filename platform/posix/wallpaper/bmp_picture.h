@@ -47,6 +47,7 @@ private:
     // The file's rows are BGRX already and are handed out as read.
     bool bgrx_ = false;
 
+    // The rows read last: blockRows_ of them from blockTop_ down.
     int blockTop_ = 0;
     int blockRows_ = 0;
     std::vector<std::uint8_t> read_;
