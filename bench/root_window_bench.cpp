@@ -114,6 +114,8 @@ int main(int argc, char* argv[])
             contender->Print();
         std::printf("time ratio     change run %.2fx feh's (goal <= 0.7x)\n",
                     change.MedianSeconds() / feh.MedianSeconds());
+        // Processor time leaves out the waits for a busy machine's cores.
+        std::printf("cpu ratio      change run %.2fx feh's\n", change.MedianCpuSeconds() / feh.MedianCpuSeconds());
         std::printf("memory ratio   change run %.2fx feh's (goal <= 0.5x)\n",
                     change.PeakMegabytes() / feh.PeakMegabytes());
 
