@@ -60,7 +60,7 @@ void RootPixmap::PixelFormat::Pack(const std::uint8_t* bgrx, int width, std::uin
             const std::uint32_t mask = masks[i];
             if (mask == 0)
                 continue;
-            const int bits = std::popcount(mask);
+            const int bits = std::min(std::popcount(mask), 16);
             const std::uint32_t value = bgrx[i];
             // Fewer bits keep the highest; more repeat them, as 0xFF must
             // stay the brightest.
