@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -97,6 +99,12 @@ void Contender::PrintHeading()
 void Contender::Print() const
 {
     std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), MedianCpuSeconds(), PeakMegabytes());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void MakePhoto(const std::string& path)

@@ -48,6 +48,8 @@ struct Contender {
     long peakKilobytes = 0;
 };
 
+std::string ReadFile(const std::string& path);
+
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
 // gives, made by ImageMagick at `path`.
 void MakePhoto(const std::string& path);
