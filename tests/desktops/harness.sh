@@ -20,11 +20,13 @@
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
 # screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
 #
-# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway cinnamon. Every
+# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon;
+# wlroots is sway with no background of its own and no SWAYSOCK, a
+# compositor without a wallpaper command as Hyprland or river are. Every
 # session has its own folder (HOME and the XDG folders inside it), its own
 # session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
-# display, 640x480; two outputs are two RandR monitors side by side, 320x480
-# each. sway runs headless with the pixman renderer as nobody (it refuses
+# display, 640x480, or with two outputs side by side on Xorg's dummy driver,
+# 640x480 each. sway runs headless with the pixman renderer as nobody (it refuses
 # root), with one or two 640x480 outputs side by side, its screen read with
 # grim. Every process started is ended by its own process group's id.
 
@@ -35,11 +37,15 @@ HARNESS_BACKGROUND=204060
 # What the X11 desktops need from X, and which program draws each desktop.
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
-    [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [cinnamon]=cinnamon
+    [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
+)
+# Desktops that start here but cannot be judged on the screen, and why.
+declare -A HARNESS_CANNOT=(
+    [cinnamon]="Cinnamon 5.6 starts its panel headless but draws no background at all, not even its own default"
 )
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
-    [plasma]=KDE [gnome]=GNOME [sway]=sway [cinnamon]=X-Cinnamon
+    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
 )
 
 # wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
@@ -73,8 +79,8 @@ harness_spawn() {
 harness_end() {
     local pid=$1
     kill -TERM -- "-$pid" 2>/dev/null || return 0
-    wait_for 5 harness_gone "$pid" || kill -KILL -- "-$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    wait_for 5 harness_gone "$pid" || kill -KILL -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
     local kept=()
     for other in "${HARNESS_PIDS[@]}"; do
         [ "$other" = "$pid" ] || kept+=("$other")
@@ -88,13 +94,13 @@ harness_gone() {
     ! ps -o stat= -g "$1" | grep -qv '^Z'
 }
 
-# The session bus: dbus-daemon with the standard services, so that each
-# desktop's settings daemons start on demand.
+# harness_bus NAME: a bus daemon with the standard services, so that each
+# desktop's settings daemons start on demand; sets harness_address.
 harness_bus() {
     local file=$HARNESS_DIR/bus-$1
     harness_spawn "bus-$1" dbus-daemon --session --nofork --print-address=3 3>"$file"
-    wait_for 10 grep -q . "$file" || harness_fail "no session bus" || return
-    head -n 1 "$file"
+    wait_for 10 grep -q . "$file" || harness_fail "no $1 bus" || return
+    harness_address=$(head -n 1 "$file")
 }
 
 harness_has_name() {
@@ -102,47 +108,49 @@ harness_has_name() {
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
 }
 
-harness_xvfb() {
+# The X server: Xvfb, or for two outputs Xorg with its dummy driver, whose
+# outputs are real RandR outputs (Xvfb has one).
+harness_x() {
     local file=$HARNESS_DIR/display
-    harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX +extension RANDR \
-        -screen 0 640x480x24 3>"$file"
-    wait_for 10 grep -q . "$file" || harness_fail "Xvfb did not start" || return
-    export DISPLAY=:$(head -n 1 "$file")
-    xsetroot -solid "#$HARNESS_BACKGROUND"
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
-        xrandr --setmonitor LEFT 320/85x480/127+0+0 none &&
-            xrandr --setmonitor RIGHT 320/85x480/127+320+0 none
+        harness_xorg_config >"$HARNESS_DIR/xorg.conf"
+        harness_spawn xorg Xorg -displayfd 3 -noreset -nolisten tcp -config "$HARNESS_DIR/xorg.conf" \
+            -logfile "$HARNESS_DIR/xorg-server.log" 3>"$file"
+    else
+        harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX -screen 0 640x480x24 3>"$file"
+    fi
+    wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
+    export DISPLAY=:$(head -n 1 "$file")
+    if [ "$HARNESS_OUTPUTS" = 2 ]; then
+        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0
     fi
 }
 
-# Each desktop's settings, written before it starts: its background colour
-# (a plain one, HARNESS_BACKGROUND, rather than a picture).
-harness_configure() {
-    local colour=$HARNESS_BACKGROUND r g b
-    r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
-    case $HARNESS_DESKTOP in
-    xfce) ;;
-    lxde)
-        mkdir -p "$XDG_CONFIG_HOME/pcmanfm/LXDE"
-        printf '[*]\nwallpaper_mode=color\ndesktop_bg=#%s\n' "$colour" \
-            >"$XDG_CONFIG_HOME/pcmanfm/LXDE/desktop-items-0.conf"
-        ;;
-    lxqt)
-        mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
-        printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$colour" \
-            >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
-        ;;
-    mate | gnome | cinnamon) ;;
-    plasma) ;;
-    sway)
-        mkdir -p "$HOME/.config/sway"
-        {
-            echo "output HEADLESS-1 resolution 640x480 position 0 0"
-            echo "output HEADLESS-2 resolution 640x480 position 640 0"
-            echo "output * bg #$colour solid_color"
-        } >"$HOME/.config/sway/config"
-        ;;
-    esac
+harness_xorg_config() {
+    cat <<'END'
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 32768
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-100.0
+    VertRefresh 5.0-200.0
+    Modeline "640x480_60" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "640x480_60"
+        Virtual 1280 480
+    EndSubSection
+EndSection
+END
 }
 
 # desktop_start DESKTOP [OUTPUTS]: a new session with DESKTOP running and
@@ -153,6 +161,10 @@ desktop_start() {
     HARNESS_OUTPUTS=${2:-1}
     local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
     [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
+    if [ -n "${HARNESS_CANNOT[$HARNESS_DESKTOP]:-}" ]; then
+        echo "skipped: ${HARNESS_CANNOT[$HARNESS_DESKTOP]}" >&2
+        return 77
+    fi
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
         echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
         return 77
@@ -165,17 +177,19 @@ desktop_start() {
     export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
     export XDG_RUNTIME_DIR=$HARNESS_DIR/runtime
     export XDG_CURRENT_DESKTOP=${HARNESS_CURRENT_DESKTOP[$HARNESS_DESKTOP]}
-    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DESKTOP_SESSION KDE_SESSION_VERSION GSETTINGS_BACKEND \
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SYSTEM_BUS_ADDRESS DESKTOP_SESSION KDE_SESSION_VERSION GSETTINGS_BACKEND \
         HYPRLAND_INSTANCE_SIGNATURE QT_QPA_PLATFORM
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    harness_configure
     # The bus after the display: the services it starts inherit DISPLAY.
-    if [ "$HARNESS_DESKTOP" != sway ]; then
-        harness_xvfb || return
+    if [ "${HARNESS_PACKAGE[$HARNESS_DESKTOP]}" != sway ]; then
+        harness_x || return
     fi
-    DBUS_SESSION_BUS_ADDRESS=$(harness_bus session) || return
-    export DBUS_SESSION_BUS_ADDRESS
+    harness_bus session || return
+    export DBUS_SESSION_BUS_ADDRESS=$harness_address
+    if declare -F "harness_session_$HARNESS_DESKTOP" >/dev/null; then
+        "harness_session_$HARNESS_DESKTOP" || return
+    fi
     "harness_start_$HARNESS_DESKTOP"
 }
 
@@ -194,6 +208,11 @@ desktop_stop() {
     done
     [ -n "${HARNESS_DIR:-}" ] && rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
+}
+
+# XFCE's window manager, without which xfdesktop shows no picture at start.
+harness_session_xfce() {
+    harness_spawn xfwm4 xfwm4 --compositor=off
 }
 
 harness_start_xfce() {
@@ -220,10 +239,22 @@ harness_fraction() {
     printf '0.%04d' $((16#$1 * 10000 / 255))
 }
 
+harness_session_lxde() {
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm/LXDE"
+    printf '[*]\nwallpaper_mode=color\ndesktop_bg=#%s\n' "$HARNESS_BACKGROUND" \
+        >"$XDG_CONFIG_HOME/pcmanfm/LXDE/desktop-items-0.conf"
+}
+
 harness_start_lxde() {
     harness_spawn pcmanfm pcmanfm --desktop --profile LXDE
     HARNESS_COMPONENT=$harness_pid
     wait_for 30 harness_window_of pcmanfm || harness_fail "pcmanfm did not start"
+}
+
+harness_session_lxqt() {
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
+    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$HARNESS_BACKGROUND" \
+        >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
 }
 
 harness_start_lxqt() {
@@ -232,10 +263,13 @@ harness_start_lxqt() {
     wait_for 30 harness_has_name org.pcmanfm.PCManFM || harness_fail "pcmanfm-qt did not start"
 }
 
-harness_start_mate() {
+harness_session_mate() {
     gsettings set org.mate.background picture-filename "''"
     gsettings set org.mate.background primary-color "#$HARNESS_BACKGROUND"
     gsettings set org.mate.background color-shading-type solid
+}
+
+harness_start_mate() {
     harness_spawn caja caja -n --force-desktop
     HARNESS_COMPONENT=$harness_pid
     wait_for 30 harness_has_name org.mate.Caja || harness_fail "caja did not start"
@@ -265,18 +299,19 @@ harness_plasma_desktops() {
     harness_plasma_script 'print(desktops().length)' | grep -q '[1-9]'
 }
 
-harness_start_gnome() {
-    if [ -z "${HARNESS_SYSTEM_BUS:-}" ]; then
-        # GNOME Shell stops at UPower and logind on the system bus: a private
-        # one answers that neither is there.
-        HARNESS_SYSTEM_BUS=$(harness_bus system) || return
-    fi
-    gsettings set org.gnome.desktop.background picture-uri "''"
-    gsettings set org.gnome.desktop.background picture-uri-dark "''"
+# GNOME Shell stops at UPower and logind on the system bus: a private one
+# answers that neither is there.
+harness_session_gnome() {
+    harness_bus system || return
+    export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
+    gsettings set org.gnome.desktop.background picture-options none
     gsettings set org.gnome.desktop.background primary-color "#$HARNESS_BACKGROUND"
     gsettings set org.gnome.desktop.background color-shading-type solid
+}
+
+harness_start_gnome() {
     # Without /run/systemd it does not wait for a logind session either.
-    DBUS_SYSTEM_BUS_ADDRESS=$HARNESS_SYSTEM_BUS LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 \
+    LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 \
         harness_spawn gnome-shell unshare -m sh -c \
         '[ ! -d /run/systemd ] || mount -t tmpfs none /run/systemd; exec gnome-shell --x11 --replace'
     HARNESS_COMPONENT=$harness_pid
@@ -296,7 +331,37 @@ harness_gnome_leave_overview() {
         harness_gnome_overview false
 }
 
+# harness_sway_config [LINE]: the outputs, and LINE.
+harness_sway_config() {
+    mkdir -p "$XDG_CONFIG_HOME/sway"
+    {
+        echo "output HEADLESS-1 resolution 640x480 position 0 0"
+        echo "output HEADLESS-2 resolution 640x480 position 640 0"
+        echo "${1:-}"
+    } >"$XDG_CONFIG_HOME/sway/config"
+}
+
+harness_session_sway() {
+    harness_sway_config "output * bg #$HARNESS_BACKGROUND solid_color"
+}
+
+harness_session_wlroots() {
+    harness_sway_config
+}
+
 harness_start_sway() {
+    harness_sway || return
+    # Its own swaybg comes up after it answers; another one started before
+    # that would be drawn under it.
+    wait_for 30 harness_shows_background || harness_fail "sway drew no background"
+}
+
+harness_start_wlroots() {
+    harness_sway || return
+    unset SWAYSOCK
+}
+
+harness_sway() {
     local runtime=$HARNESS_DIR/sway-runtime
     mkdir -p -m 700 "$runtime"
     chown -R 65534:65534 "$runtime" "$HOME"
@@ -308,6 +373,11 @@ harness_start_sway() {
     export XDG_RUNTIME_DIR=$runtime
 }
 
+harness_shows_background() {
+    local grab=$HARNESS_DIR/grab width
+    width=$(screen_grab "$grab") && [ "$(pixel_of "$grab" "$width" 0 0)" = "$HARNESS_BACKGROUND" ]
+}
+
 harness_sway_socket() {
     local socket
     socket=$(find "$1" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
@@ -315,11 +385,6 @@ harness_sway_socket() {
     export SWAYSOCK=$socket
     export WAYLAND_DISPLAY
     WAYLAND_DISPLAY=$(basename "$(find "$1" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)")
-}
-
-harness_start_cinnamon() {
-    echo "skipped: Cinnamon draws no background here" >&2
-    return 77
 }
 
 # screen_grab FILE: the whole screen as raw 8-bit RGB rows; prints its width.
@@ -350,15 +415,8 @@ screen_shot() {
 
 # screen_outputs: one line per output as X Y WIDTH HEIGHT.
 screen_outputs() {
-    if [ "$HARNESS_DESKTOP" = sway ]; then
-        local x
-        for ((x = 0; x < HARNESS_OUTPUTS * 640; x += 640)); do echo "$x 0 640 480"; done
-    elif [ "$HARNESS_OUTPUTS" = 2 ]; then
-        echo "0 0 320 480"
-        echo "320 0 320 480"
-    else
-        echo "0 0 640 480"
-    fi
+    local x
+    for ((x = 0; x < HARNESS_OUTPUTS * 640; x += 640)); do echo "$x 0 640 480"; done
 }
 
 harness_main() {
