@@ -38,7 +38,8 @@ helper=
 cleanup() {
     stop_window
     [ -z "$helper" ] || kill -- "-$helper" 2>/dev/null || true
-    desktop_stop
+    # Nothing to stop when the desktop did not start.
+    [ -z "${HARNESS_DIR:-}" ] || desktop_stop
 }
 trap cleanup EXIT
 
@@ -97,7 +98,10 @@ expect() {
 # would be (its ground, lists, fields and buttons all are).
 every_pixel_blended() {
     local height greenest
-    grab || return
+    grab || {
+        fail "$1: the screen could not be read"
+        return 0
+    }
     height=$(($(stat -c %s "$grab_file") / 3 / grab_width))
     greenest=$(convert -size "${grab_width}x$height" -depth 8 "rgb:$grab_file" -crop "598x408+$wx+$wy" \
         -format '%[fx:round(255*maxima.g)]' info:)
