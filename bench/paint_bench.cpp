@@ -18,15 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Timings {
     const char* name;
@@ -74,13 +71,7 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     try {
         const bench::TempFolder folder;
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            fs::create_directory(folder.path() / "runtime");
-            fs::permissions(folder.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-            setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-        }
+        bench::UseOffscreenPlatform(folder);
         QApplication application(argc, argv);
         // No settings file, and an empty folder for the browser.
         core::SetSettingsFilePath(folder / "morvelant.ini");

@@ -113,6 +113,19 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, error);
 }
 
+void UseOffscreenPlatform(const TempFolder& folder)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path runtime = folder.path() / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+}
+
 void MakePhoto(const std::string& path)
 {
     RunProgram({"convert", "-size", "1500x1000", "-seed", "7", "plasma:fractal", "-resize", "6000x4000!",

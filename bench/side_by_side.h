@@ -62,6 +62,11 @@ private:
     std::filesystem::path path_;
 };
 
+// Qt's offscreen platform for the windows this process makes, with no
+// session bus, and a runtime folder inside `folder` where none is set; so
+// that the figures are the same with or without a display.
+void UseOffscreenPlatform(const TempFolder& folder);
+
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
 // gives, made by ImageMagick at `path`.
 void MakePhoto(const std::string& path);
