@@ -55,6 +55,7 @@ declare -A EXPECTED=(
     [wlroots.log-on]="the compositor's end ends the program's swaybg, and the program does not put it back at the next log-on yet"
     [wlroots.centred]="swaybg fills around a centred picture with its own grey; the compositor has no colour of its own"
     [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
+    [gnome.tiled]="GNOME Shell 43 lays the tiles out four times the picture's size here, from the middle"
     [gnome.double-click]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
     [lxqt.log-on]="pcmanfm-qt 1.2 saves the picture but not the --wallpaper-mode it was given, so the next log-on shows its old mode"
     [xfce.outputs]="xfdesktop 4.18 draws nothing on the second output (its settings for that monitor set by hand show nothing either)"
