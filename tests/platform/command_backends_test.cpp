@@ -123,7 +123,8 @@ TEST(Sway, UnreachableIsAFailureWithSwaymsgsError)
 
 struct FileManagerCase {
     const char* desktop;
-    std::unique_ptr<DesktopBackend> (*make)();
+    // Given the folder for the pictures it draws of the whole screen.
+    std::unique_ptr<DesktopBackend> (*make)(const std::string& screenFolder);
 };
 
 class FileManager : public OnDesktop,
@@ -135,14 +136,17 @@ TEST_P(FileManager, ShowsThePictureInItsMode)
     Start(manager.desktop);
     if (IsSkipped())
         return;
-    const ApplyResult result = manager.make()->Apply(picture, mode.layout);
+    const ApplyResult result = manager.make(sandbox / "screens")->Apply(picture, mode.layout);
     ASSERT_TRUE(result.shown) << result.failure;
+    EXPECT_EQ(result.note, "");
     EXPECT_EQ(AwaitColours(*desktop, mode.points), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcmanfm, FileManager,
                          testing::Combine(testing::Values(FileManagerCase{"lxqt", MakeLxqtBackend},
-                                                          FileManagerCase{"lxde", MakeLxdeBackend}),
+                                                          FileManagerCase{"lxde", [](const std::string&) {
+                                                              return MakeLxdeBackend();
+                                                          }}),
                                           testing::ValuesIn(kModes)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).desktop) + "_" + std::get<1>(info.param).mode;

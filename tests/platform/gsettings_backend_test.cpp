@@ -70,7 +70,7 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"Gnome", MakeGnomeBackend, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
+    {"Gnome", [] { return MakeGnomeBackend(); }, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
     {"Cinnamon", MakeCinnamonBackend, "org.cinnamon.desktop.background", "picture-uri", true, nullptr},
     {"Mate", MakeMateBackend, "org.mate.background", "picture-filename", false, nullptr},
 };

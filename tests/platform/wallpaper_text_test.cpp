@@ -154,15 +154,16 @@ INSTANTIATE_TEST_SUITE_P(Literals, GVariantLiteral, testing::Values(
 
 TEST(SwayCommand, NamesEveryOutputThePathAndTheMode)
 {
-    EXPECT_EQ(SwayBackgroundCommand("/a b/c.bmp", WallpaperLayout::Centred), "output * bg \"/a\\ b/c.bmp\" center");
-    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Stretched), "output * bg \"/c.bmp\" stretch");
-    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Tiled), "output * bg \"/c.bmp\" tile");
+    EXPECT_EQ(SwayBackgroundCommand("/a b/c.bmp", WallpaperLayout::Centred, 0x204060),
+              "output * bg \"/a\\ b/c.bmp\" center #204060");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Stretched, 0), "output * bg \"/c.bmp\" stretch #000000");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Tiled, 0xffffff), "output * bg \"/c.bmp\" tile #ffffff");
 }
 
 TEST(SwayCommand, RefusesPathsWithControlCharacters)
 {
-    EXPECT_FALSE(SwayBackgroundCommand("/a\nb.bmp", WallpaperLayout::Centred));
-    EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(SwayBackgroundCommand("/a\nb.bmp", WallpaperLayout::Centred, 0));
+    EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred, 0));
 }
 
 } // namespace
