@@ -81,12 +81,10 @@ harness_spawn() {
 # session in DIR, as "PID NAME" lines.
 harness_leftovers() {
     local environ pid
-    for environ in /proc/[0-9]*/environ; do
+    for environ in $(grep -lzxF "HARNESS_SESSION=$1" /proc/[0-9]*/environ 2>/dev/null); do
         pid=${environ#/proc/}
         pid=${pid%/environ}
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "HARNESS_SESSION=$1"; then
-            echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
-        fi
+        echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
     done
 }
 
@@ -291,9 +289,10 @@ harness_start_lxde() {
     wait_for 30 harness_window_of pcmanfm || harness_fail "pcmanfm did not start"
 }
 
+# Its mode as LXQt ships it, stretched, with no picture yet.
 harness_session_lxqt() {
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
-    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$HARNESS_BACKGROUND" \
+    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=stretch\nWallpaper=\n' "$HARNESS_BACKGROUND" \
         >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
 }
 

@@ -38,7 +38,11 @@ struct Channel {
         const std::uint32_t value = (pixel & mask) >> shift;
         if (bits >= 8)
             return static_cast<std::uint8_t>(value >> (bits - 8));
-        return static_cast<std::uint8_t>((value * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1));
+        // Its bits repeated down to the lowest, as Qt and ImageMagick widen them.
+        std::uint32_t wide = 0;
+        for (int filled = 0; filled < 8; filled += bits)
+            wide |= filled + bits <= 8 ? value << (8 - filled - bits) : value >> (filled + bits - 8);
+        return static_cast<std::uint8_t>(wide);
     }
 };
 
