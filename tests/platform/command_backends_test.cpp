@@ -40,8 +40,10 @@ struct ModeCase {
     WallpaperLayout layout;
     const char* mode;
     // On a 640x480 output, for a 160x120 picture whose halves are kLeft and
-    // kRight: centred in the middle with the desktop's colour around it,
-    // stretched from corner to corner, tiled from the top-left corner.
+    // kRight: centred in the middle with the desktop's colour around it (on
+    // sway the colour its configuration gives its background, on LXQt
+    // pcmanfm-qt's own), stretched from corner to corner, tiled from the
+    // top-left corner.
     std::vector<ColourAt> points;
 };
 
@@ -202,6 +204,10 @@ TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
     EXPECT_EQ(AwaitColours(*desktop, kModes[1].points), "");
     EXPECT_FALSE(Running(first));
     EXPECT_TRUE(Running(Recorded()));
+
+    // The compositor keeps no desktop colour: black, not swaybg's own grey.
+    ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Centred).shown);
+    EXPECT_EQ(AwaitColours(*desktop, {{280, 240, kLeft}, {360, 240, kRight}, {40, 240, 0x000000}}), "");
 }
 
 TEST(SwaybgWithoutCompositor, EndsAtOnceAndIsAFailure)
