@@ -66,13 +66,26 @@ harness_fail() {
 }
 
 # Starts COMMAND in a process group of its own, its output appended to
-# LOG.log in the session folder; sets harness_pid.
+# LOG.log in the session folder; sets harness_pid. It and everything it
+# starts carry HARNESS_SESSION, the session's folder, in their environment,
+# by which desktop_stop finds whatever left its group.
 harness_spawn() {
     local log=$1
     shift
-    setsid "$@" </dev/null >>"$HARNESS_DIR/$log.log" 2>&1 &
+    env HARNESS_SESSION="$HARNESS_DIR" setsid "$@" </dev/null >>"$HARNESS_DIR/$log.log" 2>&1 &
     harness_pid=$!
     HARNESS_PIDS+=("$harness_pid")
+}
+
+# harness_leftovers DIR: the processes still carrying the mark of the
+# session in DIR, as "PID NAME" lines.
+harness_leftovers() {
+    local environ pid
+    for environ in $(grep -lzxF "HARNESS_SESSION=$1" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
+    done
 }
 
 # Ends a process group started by harness_spawn, waiting up to 5 s.
@@ -88,10 +101,13 @@ harness_end() {
     HARNESS_PIDS=("${kept[@]}")
 }
 
-# No live process left in the group (our own child stays a zombie until
+# No live process left in the groups (our own children stay zombies until
 # waited for).
 harness_gone() {
-    ! ps -o stat= -g "$1" | grep -qv '^Z'
+    local pid
+    for pid in "$@"; do
+        ! ps -o stat= -g "$pid" | grep -qv '^Z' || return 1
+    done
 }
 
 # harness_bus NAME: a bus daemon with the standard services, so that each
@@ -122,7 +138,10 @@ harness_x() {
     wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
     export DISPLAY=:$(head -n 1 "$file")
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
-        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0
+        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0 || return
+        # The dummy driver reports the output connected only when probed
+        # again; GTK and Qt read the state last probed, and would see one.
+        xrandr --query >/dev/null
     fi
 }
 
@@ -200,13 +219,32 @@ desktop_restart() {
     "harness_start_$HARNESS_DESKTOP"
 }
 
-# desktop_stop: ends every process of the session and removes its folder.
+# desktop_stop: ends every process of the session, every group at once,
+# then any process that left its group but carries the session's mark, and
+# removes the session's folder. Those last ones are named on standard error
+# and in HARNESS_LEFT: a session should leave none.
 desktop_stop() {
-    local index
-    for ((index = ${#HARNESS_PIDS[@]} - 1; index >= 0; index--)); do
-        harness_end "${HARNESS_PIDS[index]}"
+    local pid
+    HARNESS_LEFT=
+    for pid in "${HARNESS_PIDS[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || true
     done
-    [ -n "${HARNESS_DIR:-}" ] && rm -rf "$HARNESS_DIR"
+    if ! wait_for 5 harness_gone "${HARNESS_PIDS[@]}"; then
+        for pid in "${HARNESS_PIDS[@]}"; do
+            kill -KILL -- "-$pid" 2>/dev/null || true
+        done
+    fi
+    for pid in "${HARNESS_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    HARNESS_PIDS=()
+    [ -n "${HARNESS_DIR:-}" ] || return 0
+    HARNESS_LEFT=$(harness_leftovers "$HARNESS_DIR")
+    if [ -n "$HARNESS_LEFT" ]; then
+        echo "harness: the $HARNESS_DESKTOP session left these running, now ended:" $HARNESS_LEFT >&2
+        kill -KILL $(cut -d' ' -f1 <<<"$HARNESS_LEFT") 2>/dev/null || true
+    fi
+    rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
 }
 
@@ -251,9 +289,10 @@ harness_start_lxde() {
     wait_for 30 harness_window_of pcmanfm || harness_fail "pcmanfm did not start"
 }
 
+# Its mode as LXQt ships it, stretched, with no picture yet.
 harness_session_lxqt() {
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
-    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$HARNESS_BACKGROUND" \
+    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=stretch\nWallpaper=\n' "$HARNESS_BACKGROUND" \
         >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
 }
 
