@@ -346,7 +346,15 @@ harness_start_cinnamon() {
     LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 DESKTOP_SESSION=cinnamon \
         harness_spawn cinnamon-session cinnamon-session --session cinnamon
     HARNESS_COMPONENT=$harness_pid
-    wait_for 90 harness_shows_background || harness_fail "Cinnamon drew no background"
+    wait_for 90 harness_cinnamon_ready || harness_fail "Cinnamon drew no background"
+}
+
+# The session running, the shell on the bus, and a background on the root
+# window (which stays there across a restart of the session).
+harness_cinnamon_ready() {
+    gdbus call --session --dest org.gnome.SessionManager --object-path /org/gnome/SessionManager \
+        --method org.gnome.SessionManager.IsSessionRunning 2>/dev/null | grep -q true &&
+        harness_has_name org.Cinnamon && xprop -root _XROOTPMAP_ID | grep -q 'pixmap id'
 }
 
 # GNOME Shell stops at UPower and logind on the system bus: a private one
