@@ -48,7 +48,7 @@ declare -A STARTED=(
     [gnome]="\`gnome-shell --x11 --replace\` with llvmpipe, a private system bus, no logind"
     [sway]="headless, pixman renderer, as nobody; read with grim"
     [wlroots]="sway as above with no background of its own, as Hyprland or river"
-    [cinnamon]="\`cinnamon --replace\`")
+    [cinnamon]="\`cinnamon-session --session cinnamon\` (the shell and csd-background, which draws the root window), a private system bus")
 # What the lab finds that is not mended: each such check is run and reported
 # as failing as expected, with the reason; one that passes is reported too.
 declare -A EXPECTED=(

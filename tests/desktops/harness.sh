@@ -14,7 +14,7 @@
 #   harness.sh pixel X Y    the screen's colour at X,Y as rrggbb
 #   harness.sh shot FILE    the whole screen as a PNG
 # Both exit with 77, the reason on standard error, when DESKTOP cannot start
-# here (not installed, or not able to draw its background headless).
+# here (not installed).
 #
 # Sourced (`. tests/desktops/harness.sh`), it gives the same as functions:
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
@@ -38,10 +38,6 @@ HARNESS_BACKGROUND=204060
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
     [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
-)
-# Desktops that start here but cannot be judged on the screen, and why.
-declare -A HARNESS_CANNOT=(
-    [cinnamon]="Cinnamon 5.6 starts its panel headless but draws no background at all, not even its own default"
 )
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
@@ -180,10 +176,6 @@ desktop_start() {
     HARNESS_OUTPUTS=${2:-1}
     local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
     [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
-    if [ -n "${HARNESS_CANNOT[$HARNESS_DESKTOP]:-}" ]; then
-        echo "skipped: ${HARNESS_CANNOT[$HARNESS_DESKTOP]}" >&2
-        return 77
-    fi
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
         echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
         return 77
@@ -336,6 +328,33 @@ harness_plasma_script() {
 
 harness_plasma_desktops() {
     harness_plasma_script 'print(desktops().length)' | grep -q '[1-9]'
+}
+
+# Cinnamon's background is drawn by its settings daemon's csd-background on
+# the root window, which waits for a session manager: cinnamon-session starts
+# it with cinnamon and the other daemons. A private system bus answers that
+# logind and UPower are not there.
+harness_session_cinnamon() {
+    harness_bus system || return
+    export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
+    gsettings set org.cinnamon.desktop.background picture-options none
+    gsettings set org.cinnamon.desktop.background primary-color "#$HARNESS_BACKGROUND"
+    gsettings set org.cinnamon.desktop.background color-shading-type solid
+}
+
+harness_start_cinnamon() {
+    LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 DESKTOP_SESSION=cinnamon \
+        harness_spawn cinnamon-session cinnamon-session --session cinnamon
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 90 harness_cinnamon_ready || harness_fail "Cinnamon drew no background"
+}
+
+# The session running, the shell on the bus, and a background on the root
+# window (which stays there across a restart of the session).
+harness_cinnamon_ready() {
+    gdbus call --session --dest org.gnome.SessionManager --object-path /org/gnome/SessionManager \
+        --method org.gnome.SessionManager.IsSessionRunning 2>/dev/null | grep -q true &&
+        harness_has_name org.Cinnamon && xprop -root _XROOTPMAP_ID | grep -q 'pixmap id'
 }
 
 # GNOME Shell stops at UPower and logind on the system bus: a private one
