@@ -173,6 +173,12 @@ void PictureSeeds()
     Seed("fuzz_root_bitmap", "bitmap-8", Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
     Seed("fuzz_root_bitmap", "bitmap-1", Encode(Pattern(13, 7, QImage::Format_Mono), "BMP"));
     Seed("fuzz_root_bitmap", "bitmap-16", FiveFiveFiveBitmap());
+
+    // The first byte picks the layout and the monitors' sizes.
+    Seed("fuzz_screen_bitmap", "bitmap-24", '\x4A' + Encode(Pattern(13, 7, QImage::Format_RGB888), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-8", '\x95' + Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-1", '\x20' + Encode(Pattern(9, 5, QImage::Format_Mono), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-32", '\xE3' + Encode(Pattern(6, 6, QImage::Format_ARGB32), "BMP"));
 }
 
 void PathSeeds()

@@ -20,6 +20,9 @@ packages=(
     # the light desktops' own programs, run for real by the back ends' tests:
     # sway with swaybg and grim to read its screen, LXDE's and LXQt's file managers
     sway swaybg grim pcmanfm pcmanfm-qt
+    # the window's transparency seen on them: a virtual keyboard for sway, jq
+    # to find the window in sway's tree, an X11 compositing manager
+    wtype jq xcompmgr
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
     # the X server: its pixel formats, for the converted bitmap's depth,

@@ -1,242 +1,190 @@
-// Reading BMP files for the root window's picture, in every layout Windows
-// and ImageMagick write, and scaling pictures to the screen's size.
-#include "bitmap_fixtures.h"
+// The pictures of the whole screen drawn for desktops that cannot lay a
+// picture out themselves as Windows does: BMP files as ImageMagick writes
+// them in each depth, read back pixel for pixel as ImageMagick reads them;
+// each layout on monitors of different sizes; the monitors xrandr lists.
 #include "posix/process.h"
-#include "posix/wallpaper/bmp_picture.h"
-#include "posix/wallpaper/resampler.h"
+#include "posix/wallpaper/bitmap_reader.h"
+#include "posix/wallpaper/screen_picture.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
-
 using namespace platform::posix;
-using namespace testing_support;
+using testing_support::ReadFile;
+using testing_support::Sandbox;
 
 namespace {
 
-// The rows of `rows` as a picture.
-Picture Read(PictureRows& rows)
+constexpr std::uint64_t kAnySize = std::uint64_t{1} << 26;
+
+// ImageMagick's own drawing: colour bands across, a gradient down.
+const char* const kDrawing[] = {"-size", "13x7", "gradient:#ff8000-#0040c0", "(", "-size", "13x7",
+                                "xc:none", "-fill", "#20e040", "-draw", "rectangle 2,1 5,4", ")", "-composite"};
+
+struct FormatCase {
+    const char* name;
+    std::vector<const char*> options; // before the output file
+    const char* output;
+};
+
+class BitmapFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(BitmapFormat, ReadsAsImageMagickReadsIt)
 {
-    Picture picture{rows.width(), rows.height(), {}};
-    for (int y = 0; y < rows.height(); ++y) {
-        const std::uint8_t* row = rows.Row(y);
-        for (int x = 0; x < rows.width(); ++x, row += kBgrxBytes)
-            picture.pixels.push_back({row[2], row[1], row[0]});
+    Sandbox sandbox;
+    const std::string file = sandbox / "picture.bmp";
+    std::vector<std::string> argv{"convert"};
+    argv.insert(argv.end(), std::begin(kDrawing), std::end(kDrawing));
+    argv.insert(argv.end(), GetParam().options.begin(), GetParam().options.end());
+    argv.push_back(std::string(GetParam().output) + file);
+    const ProcessResult made = RunProcess(argv);
+    ASSERT_TRUE(made.Succeeded()) << made.Describe("convert");
+    const ProcessResult expected = RunProcess({"convert", file, "-depth", "8", "rgb:-"});
+    ASSERT_TRUE(expected.Succeeded()) << expected.Describe("convert");
+
+    std::string why;
+    const auto picture = ReadBitmap(ReadFile(file), kAnySize, why);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(picture->width, 13);
+    EXPECT_EQ(picture->height, 7);
+    EXPECT_EQ(std::string(picture->rgb.begin(), picture->rgb.end()), expected.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, BitmapFormat, testing::Values(
+    FormatCase{"Rgb24", {}, "BMP3:"},
+    FormatCase{"Bitfields32WithAlpha", {"-alpha", "off", "-alpha", "on"}, "BMP:"},
+    FormatCase{"Rgb565", {"-define", "bmp:subtype=RGB565"}, "BMP:"},
+    FormatCase{"Palette8", {"-colors", "200", "-type", "Palette"}, "BMP3:"},
+    FormatCase{"Palette4", {"-colors", "12", "-type", "Palette", "-depth", "4"}, "BMP3:"},
+    FormatCase{"Bilevel", {"-monochrome"}, "BMP3:"},
+    FormatCase{"Os2", {}, "BMP2:"}
+), testing_support::RowName());
+
+TEST(Bitmap, RefusesWhatItCannotRead)
+{
+    Sandbox sandbox;
+    const std::string rle = sandbox / "rle.bmp";
+    ASSERT_TRUE(RunProcess({"convert", "-size", "8x8", "xc:red", "-type", "Palette", "-compress", "RLE", "BMP3:" + rle})
+                    .Succeeded());
+    const std::string whole = ReadFile(rle);
+    std::string why;
+    EXPECT_FALSE(ReadBitmap(whole, kAnySize, why));
+    EXPECT_EQ(why, "a compressed BMP file or one of an unusual depth");
+
+    const std::string plain = sandbox / "plain.bmp";
+    ASSERT_TRUE(RunProcess({"convert", "-size", "8x8", "xc:red", "BMP3:" + plain}).Succeeded());
+    const std::string bytes = ReadFile(plain);
+    EXPECT_FALSE(ReadBitmap(bytes.substr(0, bytes.size() - 1), kAnySize, why));
+    EXPECT_EQ(why, "a BMP file cut short");
+    EXPECT_FALSE(ReadBitmap(bytes, 63, why));
+    EXPECT_EQ(why, "a BMP picture too large to lay out");
+    EXPECT_FALSE(ReadBitmap("GIF89a", kAnySize, why));
+    EXPECT_EQ(why, "not a BMP file");
+}
+
+// A picture 4x2: its left half red, its right half blue.
+RgbPicture TwoColours()
+{
+    RgbPicture picture{4, 2, {}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            picture.rgb.insert(picture.rgb.end(), {std::uint8_t(x < 2 ? 0xFF : 0), 0, std::uint8_t(x < 2 ? 0 : 0xFF)});
     }
     return picture;
 }
 
-// Channels of 0 and 255 only, which every depth holds exactly.
-const std::vector<Colour> kEightColours{{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                                        {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
-
-std::vector<Colour> SixtyFourColours()
+std::uint32_t At(const RgbPicture& picture, int x, int y)
 {
-    std::vector<Colour> colours;
-    for (unsigned char r = 0; r < 4; ++r) {
-        for (unsigned char g = 0; g < 4; ++g) {
-            for (unsigned char b = 0; b < 4; ++b)
-                colours.push_back({static_cast<unsigned char>(r * 85), static_cast<unsigned char>(g * 85),
-                                   static_cast<unsigned char>(b * 85)});
-        }
+    const std::uint8_t* pixel = picture.Row(y) + x * 3;
+    return static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+}
+
+// Two monitors side by side, the second smaller and lower.
+const std::vector<Monitor> kMonitors = {{0, 0, 10, 6}, {10, 2, 7, 3}};
+
+constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kFill = 0x204060;
+
+TEST(ScreenPicture, CentresOnEachMonitorOnTheFillColour)
+{
+    const RgbPicture screen = ComposeScreen(TwoColours(), WallpaperLayout::Centred, kFill, kMonitors);
+    ASSERT_EQ(screen.width, 17);
+    ASSERT_EQ(screen.height, 6);
+    // First monitor: columns 3..6, rows 2..3.
+    EXPECT_EQ(At(screen, 2, 2), kFill);
+    EXPECT_EQ(At(screen, 3, 2), kRed);
+    EXPECT_EQ(At(screen, 6, 3), kBlue);
+    EXPECT_EQ(At(screen, 7, 3), kFill);
+    EXPECT_EQ(At(screen, 3, 1), kFill);
+    EXPECT_EQ(At(screen, 3, 4), kFill);
+    // Second monitor, its top row at 2: columns 11..14, its rows 0..1.
+    EXPECT_EQ(At(screen, 10, 2), kFill);
+    EXPECT_EQ(At(screen, 11, 2), kRed);
+    EXPECT_EQ(At(screen, 14, 3), kBlue);
+    EXPECT_EQ(At(screen, 15, 3), kFill);
+    EXPECT_EQ(At(screen, 12, 4), kFill);
+    // Outside every monitor.
+    EXPECT_EQ(At(screen, 16, 0), kFill);
+}
+
+TEST(ScreenPicture, CentredLargerThanTheMonitorShowsItsMiddle)
+{
+    const RgbPicture screen = ComposeScreen(TwoColours(), WallpaperLayout::Centred, kFill, {{0, 0, 2, 1}});
+    ASSERT_EQ(screen.width, 2);
+    EXPECT_EQ(At(screen, 0, 0), kRed);
+    EXPECT_EQ(At(screen, 1, 0), kBlue);
+}
+
+TEST(ScreenPicture, TilesFromEachMonitorsTopLeftCorner)
+{
+    const RgbPicture screen = ComposeScreen(TwoColours(), WallpaperLayout::Tiled, kFill, kMonitors);
+    for (int y : {0, 5}) {
+        EXPECT_EQ(At(screen, 0, y), kRed);
+        EXPECT_EQ(At(screen, 2, y), kBlue);
+        EXPECT_EQ(At(screen, 4, y), kRed);
+        EXPECT_EQ(At(screen, 9, y), kRed);
     }
-    return colours;
+    EXPECT_EQ(At(screen, 10, 2), kRed);
+    EXPECT_EQ(At(screen, 12, 4), kBlue);
+    EXPECT_EQ(At(screen, 14, 3), kRed);
+    EXPECT_EQ(At(screen, 10, 1), kFill);
 }
 
-struct FormatCase {
-    const char* name;
-    std::vector<Colour> colours;
-    // ImageMagick's options for the file, or none for one of ours.
-    std::vector<std::string> convert;
-    int bitsPerPixel;
-    bool topDown;
-};
-
-class BmpFormat : public testing::TestWithParam<FormatCase> {
-protected:
-    Sandbox sandbox;
-};
-
-TEST_P(BmpFormat, RowsArePixelsOfThePicture)
+TEST(ScreenPicture, StretchesToEachMonitor)
 {
-    const FormatCase& param = GetParam();
-    // An odd width, so that rows need filling up to 4 bytes.
-    const Picture picture = CellPicture(37, 23, 3, param.colours);
-    std::string path;
-    if (param.convert.empty()) {
-        path = sandbox.Write("ours.bmp", BmpFile(picture, param.bitsPerPixel, param.topDown));
-    } else {
-        const std::string ppm = sandbox.Write("picture.ppm", PpmFile(picture));
-        path = sandbox / "converted.bmp";
-        std::vector<std::string> command{"convert", ppm};
-        command.insert(command.end(), param.convert.begin(), param.convert.end());
-        command.back() += path;
-        const ProcessResult made = RunProcess(command);
-        ASSERT_TRUE(made.Succeeded()) << made.errors;
-    }
-    const std::string file = ReadFile(path);
-    ASSERT_GE(file.size(), 30u);
-    // Each case checks the depth it names.
-    const int headerSize = static_cast<unsigned char>(file[14]);
-    const int bitsAt = headerSize == 12 ? 24 : 28;
-    EXPECT_EQ(static_cast<unsigned char>(file[bitsAt]), param.bitsPerPixel);
-
-    BmpPicture bmp(path);
-    EXPECT_EQ(LargestDifference(Read(bmp), picture), 0);
+    const RgbPicture screen = ComposeScreen(TwoColours(), WallpaperLayout::Stretched, kFill, kMonitors);
+    EXPECT_EQ(At(screen, 0, 0), kRed);
+    EXPECT_EQ(At(screen, 3, 5), kRed);
+    EXPECT_EQ(At(screen, 6, 0), kBlue);
+    EXPECT_EQ(At(screen, 9, 5), kBlue);
+    EXPECT_EQ(At(screen, 10, 2), kRed);
+    EXPECT_EQ(At(screen, 16, 4), kBlue);
+    EXPECT_EQ(At(screen, 10, 1), kFill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmaps, BmpFormat, testing::Values(
-    FormatCase{"OneBit", {{0, 0, 0}, {255, 255, 255}}, {"-type", "bilevel", "BMP3:"}, 1, false},
-    FormatCase{"FourBits", kEightColours, {"-type", "palette", "BMP3:"}, 4, false},
-    FormatCase{"EightBits", SixtyFourColours(), {"-type", "palette", "-compress", "none", "BMP3:"}, 8, false},
-    FormatCase{"Os2Header", kEightColours, {"-type", "palette", "BMP2:"}, 4, false},
-    FormatCase{"TwentyFourBits", SixtyFourColours(), {"-type", "truecolor", "BMP3:"}, 24, false},
-    FormatCase{"ThirtyTwoBitFields", SixtyFourColours(), {"-alpha", "on", "-type", "truecolormatte", "BMP:"}, 32, false},
-    FormatCase{"SixteenBits565", kEightColours, {"-type", "truecolor", "-define", "bmp:subtype=RGB565", "BMP:"}, 16, false},
-    // The depths the JPEG conversion writes.
-    FormatCase{"OursThirtyTwo", SixtyFourColours(), {}, 32, false},
-    FormatCase{"OursSixteen", kEightColours, {}, 16, false},
-    FormatCase{"OursTwentyFourTopDown", SixtyFourColours(), {}, 24, true},
-    FormatCase{"OursThirtyTwoTopDown", SixtyFourColours(), {}, 32, true}
-), testing_support::RowName());
-
-TEST(BmpPicture, RowsInAnyOrderAcrossBlocks)
+TEST(ScreenPicture, WrittenBitmapReadsBackTheSame)
 {
-    // Rows of 3 KB: a block holds a few hundred of them, so 1000 rows span
-    // several.
-    const Picture picture = NoisyPicture(768, 1000);
-    const Sandbox sandbox;
-    BmpPicture bmp(sandbox.Write("large.bmp", BmpFile(picture, 32)));
-    for (const int y : {999, 0, 500, 501, 340, 998}) {
-        const std::uint8_t* row = bmp.Row(y);
-        for (int x = 0; x < picture.width; x += 97) {
-            const Colour& colour = picture.At(x, y);
-            EXPECT_EQ(row[x * kBgrxBytes + 2], colour[0]) << x << "," << y;
-            EXPECT_EQ(row[x * kBgrxBytes], colour[2]) << x << "," << y;
-        }
-    }
+    const RgbPicture screen = ComposeScreen(TwoColours(), WallpaperLayout::Centred, kFill, kMonitors);
+    std::string why;
+    const auto back = ReadBitmap(BitmapBytes(screen), kAnySize, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->width, screen.width);
+    EXPECT_EQ(back->height, screen.height);
+    EXPECT_EQ(back->rgb, screen.rgb);
 }
 
-// A picture held in memory that tells when it is read out of turn or out of
-// bounds.
-class PictureInMemory final : public PictureRows {
-public:
-    explicit PictureInMemory(const Picture& picture) : picture_(picture)
-    {
-        for (const Colour& colour : picture.pixels)
-            bytes_.insert(bytes_.end(), {colour[2], colour[1], colour[0], 0});
-    }
-    int width() const override { return picture_.width; }
-    int height() const override { return picture_.height; }
-    const std::uint8_t* Row(int y) override
-    {
-        EXPECT_GE(y, 0);
-        EXPECT_LT(y, picture_.height);
-        // The last row may be asked for again after the next one.
-        EXPECT_GE(y, last_ - 1) << "rows read out of turn";
-        last_ = y;
-        return bytes_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_.width) * kBgrxBytes;
-    }
-
-private:
-    const Picture& picture_;
-    std::vector<std::uint8_t> bytes_;
-    int last_ = 0;
-};
-
-Picture Scaled(const Picture& picture, int width, int height)
+TEST(Monitors, AsXrandrListsThem)
 {
-    PictureInMemory source(picture);
-    Resampler scaled(source, width, height);
-    return Read(scaled);
-}
-
-struct SizeCase {
-    const char* name;
-    int sourceWidth, sourceHeight, width, height;
-};
-
-class Scaling : public testing::TestWithParam<SizeCase> {};
-
-TEST_P(Scaling, KeepsAPlainColourExactly)
-{
-    const SizeCase& size = GetParam();
-    const Picture plain = CellPicture(size.sourceWidth, size.sourceHeight, 1, {{201, 13, 255}});
-    EXPECT_EQ(LargestDifference(Scaled(plain, size.width, size.height),
-                                CellPicture(size.width, size.height, 1, {{201, 13, 255}})),
-              0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Resampler, Scaling, testing::Values(
-    SizeCase{"PhotoToScreen", 3000, 2000, 960, 540},
-    SizeCase{"SameSize", 64, 48, 64, 48},
-    SizeCase{"ShrinkByThirds", 300, 200, 200, 150},
-    SizeCase{"GrowOddly", 31, 17, 160, 120},
-    SizeCase{"GrowAndShrink", 300, 20, 64, 48},
-    SizeCase{"ToOnePixel", 500, 3, 1, 1}
-), testing_support::RowName());
-
-// Levels rising evenly across and down, as at each pixel's centre.
-Picture Ramp(int width, int height)
-{
-    Picture ramp{width, height, {}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double across = (x + 0.5) / width;
-            const double down = (y + 0.5) / height;
-            ramp.pixels.push_back({static_cast<unsigned char>(20.5 + 200 * across),
-                                   static_cast<unsigned char>(30.5 + 190 * down),
-                                   static_cast<unsigned char>(100.5 + 70 * across + 70 * down)});
-        }
-    }
-    return ramp;
-}
-
-class Shrinking : public testing::TestWithParam<SizeCase> {};
-
-// The average of an even slope over a pixel is its level at the centre.
-TEST_P(Shrinking, KeepsAnEvenRamp)
-{
-    const SizeCase& size = GetParam();
-    EXPECT_LE(LargestDifference(Scaled(Ramp(size.sourceWidth, size.sourceHeight), size.width, size.height),
-                                Ramp(size.width, size.height)),
-              1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Resampler, Shrinking, testing::Values(
-    SizeCase{"PhotoToScreen", 3000, 2000, 960, 540},
-    SizeCase{"SameSize", 64, 48, 64, 48},
-    SizeCase{"ShrinkByThirds", 300, 200, 200, 150},
-    SizeCase{"ToOnePixel", 500, 3, 1, 1}
-), testing_support::RowName());
-
-TEST(Resampler, ShrinkingAveragesTheAreaEachPixelCovers)
-{
-    // Columns of 0, 90 and 180 to one pixel each third: 90. Alternating
-    // black and white to half the size: 127.5, rounded up.
-    Picture thirds{6, 1, {{0, 0, 0}, {90, 90, 90}, {180, 180, 180}, {0, 0, 0}, {90, 90, 90}, {180, 180, 180}}};
-    EXPECT_EQ(Scaled(thirds, 2, 1).pixels, (std::vector<Colour>{{90, 90, 90}, {90, 90, 90}}));
-    const Picture checks = CellPicture(4, 4, 1, {{0, 0, 0}, {255, 255, 255}});
-    EXPECT_EQ(Scaled(checks, 2, 2).pixels, std::vector<Colour>(4, {128, 128, 128}));
-}
-
-TEST(Resampler, GrowingKeepsTheEndsAndBlendsBetween)
-{
-    const Picture ends{2, 1, {{0, 0, 0}, {200, 200, 200}}};
-    const Picture grown = Scaled(ends, 8, 1);
-    // The outer quarters lie beyond the two pixels' centres.
-    EXPECT_EQ(grown.At(0, 0)[0], 0);
-    EXPECT_EQ(grown.At(1, 0)[0], 0);
-    EXPECT_EQ(grown.At(6, 0)[0], 200);
-    EXPECT_EQ(grown.At(7, 0)[0], 200);
-    EXPECT_EQ(grown.At(2, 0)[0], 25);
-    EXPECT_EQ(grown.At(3, 0)[0], 75);
-    EXPECT_EQ(grown.At(4, 0)[0], 125);
-    EXPECT_EQ(grown.At(5, 0)[0], 175);
+    const auto monitors = ParseMonitorList("Monitors: 2\n"
+                                           " 0: +*DUMMY0 640/169x480/127+0+0  DUMMY0\n"
+                                           " 1: +HDMI-1 1920/530x1080/300+640+12  HDMI-1\n");
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[0].width, 640);
+    EXPECT_EQ(monitors[0].height, 480);
+    EXPECT_EQ(monitors[1].x, 640);
+    EXPECT_EQ(monitors[1].y, 12);
+    EXPECT_EQ(monitors[1].width, 1920);
+    EXPECT_TRUE(ParseMonitorList("Monitors: 0\n").empty());
 }
 
 } // namespace

@@ -27,12 +27,15 @@ public:
     virtual ApplyResult Apply(const std::string& path, WallpaperLayout layout) = 0;
 };
 
-std::unique_ptr<DesktopBackend> MakeGnomeBackend();
+// `screenFolder` is where the screen pictures GNOME needs for centred and
+// tiled pictures are written; none are made when it is empty.
+std::unique_ptr<DesktopBackend> MakeGnomeBackend(const std::string& screenFolder = {});
 std::unique_ptr<DesktopBackend> MakeCinnamonBackend();
 std::unique_ptr<DesktopBackend> MakeMateBackend();
 std::unique_ptr<DesktopBackend> MakeXfceBackend();
 std::unique_ptr<DesktopBackend> MakePlasmaBackend();
-std::unique_ptr<DesktopBackend> MakeLxqtBackend();
+// Likewise, pcmanfm-qt's screen pictures, for every layout.
+std::unique_ptr<DesktopBackend> MakeLxqtBackend(const std::string& screenFolder = {});
 std::unique_ptr<DesktopBackend> MakeLxdeBackend();
 std::unique_ptr<DesktopBackend> MakeSwayBackend();
 // For Wayland compositors with the layer-shell protocol: a swaybg of our own.

@@ -10,7 +10,8 @@ namespace platform::posix {
 // desktop has taken a newer one, so the file on show is never deleted.
 class ShownLinks {
 public:
-    explicit ShownLinks(std::string folder) : folder_(std::move(folder)) {}
+    explicit ShownLinks(std::string folder, std::string prefix = "shown-")
+        : folder_(std::move(folder)), prefix_(std::move(prefix)) {}
 
     // A new link to the picture in the folder, or the picture's own path when
     // none can be made there (another file system, a folder without access).
@@ -24,6 +25,7 @@ private:
     bool IsOurs(const std::string& path) const;
 
     std::string folder_;
+    std::string prefix_; // of every name the links have
 };
 
 } // namespace platform::posix
