@@ -335,11 +335,7 @@ harness_plasma_desktops() {
 # it with cinnamon and the other daemons. A private system bus answers that
 # logind and UPower are not there.
 harness_session_cinnamon() {
-    harness_bus system || return
-    export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
-    gsettings set org.cinnamon.desktop.background picture-options none
-    gsettings set org.cinnamon.desktop.background primary-color "#$HARNESS_BACKGROUND"
-    gsettings set org.cinnamon.desktop.background color-shading-type solid
+    harness_system_bus && harness_background_colour org.cinnamon.desktop.background
 }
 
 harness_start_cinnamon() {
@@ -360,11 +356,19 @@ harness_cinnamon_ready() {
 # GNOME Shell stops at UPower and logind on the system bus: a private one
 # answers that neither is there.
 harness_session_gnome() {
+    harness_system_bus && harness_background_colour org.gnome.desktop.background
+}
+
+harness_system_bus() {
     harness_bus system || return
     export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
-    gsettings set org.gnome.desktop.background picture-options none
-    gsettings set org.gnome.desktop.background primary-color "#$HARNESS_BACKGROUND"
-    gsettings set org.gnome.desktop.background color-shading-type solid
+}
+
+# harness_background_colour SCHEMA: no picture, the desktops' colour.
+harness_background_colour() {
+    gsettings set "$1" picture-options none
+    gsettings set "$1" primary-color "#$HARNESS_BACKGROUND"
+    gsettings set "$1" color-shading-type solid
 }
 
 harness_start_gnome() {

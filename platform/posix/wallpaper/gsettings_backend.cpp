@@ -44,19 +44,9 @@ public:
         if (!screens_ || layout == WallpaperLayout::Stretched)
             return Store(path, OptionsWord(layout), keys.output);
 
-        std::string why;
-        const auto screen = screens_->Make(path, layout, FillColour(), why);
-        if (!screen) {
-            ApplyResult result = Store(path, OptionsWord(layout), keys.output);
-            result.note = std::string("the picture is laid out by the desktop itself, which may not match: ") + why;
-            return result;
-        }
-        ApplyResult result = Store(*screen, "spanned", keys.output);
-        if (result.shown)
-            screens_->Keep(*screen);
-        else
-            screens_->Discard(*screen);
-        return result;
+        return screens_->Show(
+            path, layout, FillColour(), [&](const std::string& screen) { return Store(screen, "spanned", keys.output); },
+            [&] { return Store(path, OptionsWord(layout), keys.output); });
     }
 
 private:

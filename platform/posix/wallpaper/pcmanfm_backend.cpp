@@ -52,20 +52,10 @@ public:
     {
         if (!screens_)
             return SetWallpaper(kProgram, path, layout);
-        std::string why;
-        const auto screen = screens_->Make(path, layout, BackgroundColour(), why);
-        if (!screen) {
-            ApplyResult result = SetWallpaper(kProgram, path, layout);
-            result.note = "the picture is laid out by pcmanfm-qt itself, which keeps its mode only until the next "
-                          "log-on: " + why;
-            return result;
-        }
-        ApplyResult result = SetWallpaper(kProgram, *screen, WallpaperLayout::Stretched);
-        if (result.shown)
-            screens_->Keep(*screen);
-        else
-            screens_->Discard(*screen);
-        return result;
+        return screens_->Show(
+            path, layout, BackgroundColour(),
+            [](const std::string& screen) { return SetWallpaper(kProgram, screen, WallpaperLayout::Stretched); },
+            [&] { return SetWallpaper(kProgram, path, layout); });
     }
 
 private:

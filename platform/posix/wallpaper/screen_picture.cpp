@@ -215,4 +215,24 @@ std::optional<std::string> ScreenPictures::Make(const std::string& picture, Wall
     return shown;
 }
 
+ApplyResult ScreenPictures::Show(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
+                                 const std::function<ApplyResult(const std::string& screen)>& show,
+                                 const std::function<ApplyResult()>& asItIs) const
+{
+    std::string why;
+    const auto screen = Make(picture, layout, fill, why);
+    if (!screen) {
+        ApplyResult result = asItIs();
+        if (result.shown)
+            result.note = "the desktop lays the picture out itself, not as Windows would: " + why;
+        return result;
+    }
+    ApplyResult result = show(*screen);
+    if (result.shown)
+        names_.Keep(*screen);
+    else
+        names_.Discard(*screen);
+    return result;
+}
+
 } // namespace platform::posix

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/bitmap_reader.h"
 #include "posix/wallpaper/layout.h"
 #include "posix/wallpaper/shown_links.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,16 +44,18 @@ class ScreenPictures {
 public:
     explicit ScreenPictures(std::string folder) : folder_(folder), names_(std::move(folder), "screen-") {}
 
-    // The screen picture of the BMP file `picture` on the X screen's
-    // monitors; nothing, with `why` set, when the monitors or the picture
-    // cannot be read.
-    std::optional<std::string> Make(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
-                                    std::string& why) const;
-    // The desktop shows `shown`, or refused it.
-    void Keep(const std::string& shown) const { names_.Keep(shown); }
-    void Discard(const std::string& shown) const { names_.Discard(shown); }
+    // Hands the desktop, through `show`, the screen picture of the BMP file
+    // `picture` on the X screen's monitors, `fill` (0xRRGGBB) around it; when
+    // none can be made (the monitors or the picture cannot be read), the
+    // picture itself through `asItIs`, with a note that says so.
+    ApplyResult Show(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
+                     const std::function<ApplyResult(const std::string& screen)>& show,
+                     const std::function<ApplyResult()>& asItIs) const;
 
 private:
+    std::optional<std::string> Make(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
+                                    std::string& why) const;
+
     std::string folder_;
     ShownLinks names_;
 };
