@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "platform/wallpaper_service.h"
 #include "side_by_side.h"
+#include "support/sandbox.h"
 #include "ui/Unit1.h"
 #include "window_opacity.h"
 
