@@ -210,13 +210,7 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         const testing_support::Sandbox folder;
-        // The same figures with or without a display.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            fs::create_directory(folder.path() / "runtime");
-            fs::permissions(folder.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-            setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-        }
+        bench::UseOffscreenPlatform(folder);
         QApplication application(argc, argv);
         BenchmarkPreview(folder, rounds);
         BenchmarkHugeHeaders(folder, rounds);

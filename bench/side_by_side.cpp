@@ -1,4 +1,5 @@
 #include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -97,6 +100,25 @@ void Contender::PrintHeading()
 void Contender::Print() const
 {
     std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), MedianCpuSeconds(), PeakMegabytes());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void UseOffscreenPlatform(const testing_support::Sandbox& folder)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path runtime = folder.path() / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
 }
 
 void MakePhoto(const std::string& path)

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace testing_support {
+class Sandbox;
+}
+
 namespace bench {
 
 struct Run {
@@ -47,6 +51,13 @@ struct Contender {
     std::vector<double> cpuSeconds;
     long peakKilobytes = 0;
 };
+
+std::string ReadFile(const std::string& path);
+
+// Qt's offscreen platform for the windows this process makes, with no
+// session bus, and a runtime folder inside `folder` where none is set; so
+// that the figures are the same with or without a display.
+void UseOffscreenPlatform(const testing_support::Sandbox& folder);
 
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
 // gives, made by ImageMagick at `path`.

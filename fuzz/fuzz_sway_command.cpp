@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path(reinterpret_cast<const char*>(data + 1), size - 1);
     if (path.empty() || path.find('\0') != std::string::npos)
         return 0;
-    const auto command = SwayBackgroundCommand(path, layout);
+    const auto command = SwayBackgroundCommand(path, layout, 0x204060);
     if (!command) {
         Check(HasControl(path), "a path without control characters was refused", path);
         return 0;
     }
     const std::string_view prefix = "output * bg ";
-    const std::string suffix = " " + std::string(mode);
+    const std::string suffix = " " + std::string(mode) + " #204060";
     Check(command->starts_with(prefix) && command->ends_with(suffix), "not an output bg command", *command);
     const auto word = QuotedWord(std::string_view(*command).substr(prefix.size(),
                                                                    command->size() - prefix.size() - suffix.size()));

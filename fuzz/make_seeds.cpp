@@ -61,6 +61,17 @@ std::string Encode(const QImage& image, const char* format, bool progressive = f
     return bytes.toStdString();
 }
 
+// A 3 x 2 bitmap of 16 bits per pixel, 5-5-5, as the JPEG conversion writes
+// for a screen of depth 16; Qt writes none.
+std::string FiveFiveFiveBitmap()
+{
+    std::string bmp("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x03\0\0\0\x02\0\0\0\x01\0\x10\0", 30);
+    bmp.append(24, '\0');
+    // Rows of 6 bytes filled up to 8: red, green, blue; then white, grey, black.
+    bmp.append("\x00\x7C\xE0\x03\x1F\x00\0\0\xFF\x7F\x10\x42\x00\x00\0\0", 16);
+    return bmp;
+}
+
 // A small JPEG whose frame header claims a huge picture.
 std::string WithHugeFrame(std::string jpeg)
 {
@@ -156,6 +167,18 @@ void PictureSeeds()
     Seed("fuzz_preview", "bitmap-empty", std::string(1, bmp));
     Seed("fuzz_preview", "icon", ico + Encode(Pattern(16, 16, QImage::Format_ARGB32), "ICO"));
     Seed("fuzz_preview", "metafile", wmf + std::string("\xD7\xCD\xC6\x9A"));
+
+    Seed("fuzz_root_bitmap", "bitmap-24", Encode(Pattern(13, 7, QImage::Format_RGB888), "BMP"));
+    Seed("fuzz_root_bitmap", "bitmap-32", Encode(Pattern(13, 7, QImage::Format_ARGB32), "BMP"));
+    Seed("fuzz_root_bitmap", "bitmap-8", Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
+    Seed("fuzz_root_bitmap", "bitmap-1", Encode(Pattern(13, 7, QImage::Format_Mono), "BMP"));
+    Seed("fuzz_root_bitmap", "bitmap-16", FiveFiveFiveBitmap());
+
+    // The first byte picks the layout and the monitors' sizes.
+    Seed("fuzz_screen_bitmap", "bitmap-24", '\x4A' + Encode(Pattern(13, 7, QImage::Format_RGB888), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-8", '\x95' + Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-1", '\x20' + Encode(Pattern(9, 5, QImage::Format_Mono), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-32", '\xE3' + Encode(Pattern(6, 6, QImage::Format_ARGB32), "BMP"));
 }
 
 void PathSeeds()

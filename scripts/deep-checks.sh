@@ -32,9 +32,12 @@ sanitize() {
     local status=0
     # The Debian package is made from the ordinary build: a sanitized program
     # carries its source paths for its reports, which the package's check
-    # rightly refuses in anything shipped.
-    (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600 -E '^package\.DebianPackage$') ||
-        status=$?
+    # rightly refuses in anything shipped. The tests against real desktops
+    # (label "desktop") spend their time starting desktops, not in our code,
+    # which the other tests run through with the same pictures and paths; the
+    # ordinary suite runs them.
+    (cd build-asan && ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE '^desktop$' \
+        -E '^package\.DebianPackage$') || status=$?
     if compgen -G "$reports/*" >/dev/null; then
         echo "Sanitizer reports:" >&2
         cat "$reports"/* >&2

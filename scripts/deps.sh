@@ -10,20 +10,26 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # running without a display, screenshots and user-level tests
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fontconfig
-    # reference tools for tests and benchmarks
-    libjpeg-turbo-progs
+    # reference tools for tests and benchmarks: djpeg for the conversion,
+    # feh for the root window's picture on a bare X11 window manager
+    libjpeg-turbo-progs feh
     # the desktops' own tools, exercised by the tests
     dbus-daemon dbus-bin libglib2.0-bin gsettings-desktop-schemas
     mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3
-    feh hsetroot desktop-file-utils x11-xserver-utils
+    desktop-file-utils x11-xserver-utils
     # the light desktops' own programs, run for real by the back ends' tests:
     # sway with swaybg and grim to read its screen, LXDE's and LXQt's file managers
     sway swaybg grim pcmanfm pcmanfm-qt
+    # the window's transparency seen on them: a virtual keyboard for sway, jq
+    # to find the window in sway's tree, an X11 compositing manager
+    wtype jq xcompmgr
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
-    # the X server: its pixel formats, for the converted bitmap's depth, and
-    # whether the window can be shown at all before Qt would abort
-    libxcb1-dev
+    # the X server: its pixel formats, for the converted bitmap's depth,
+    # whether the window can be shown at all before Qt would abort, and the
+    # root window's picture on a bare window manager, one per RandR monitor;
+    # X-Resource counts the server's pixmaps in the tests
+    libxcb1-dev libxcb-randr0-dev libxcb-res0-dev
     # free stand-ins for the windows' faces: Liberation for Arial and the MS
     # faces, Lato Black for Arial Black (DejaVu Sans, for Verdana, is above)
     fonts-liberation2 fonts-lato

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The desktop lab: every desktop Debian ships that runs here, started for real
-# and headless, one at a time (tests/desktops/harness.sh). On each, the built
-# program's change run in each alignment, a double-click in its window, a
-# second log-on the same day and two outputs; each checked on the screen read
-# back. Prints a table of what held, and how long each desktop took from the
-# change run's start until the screen showed the picture. Exits non-zero when
-# a check failed; a desktop that cannot start here is reported as skipped,
-# with its reason.
+# and headless, once each and one at a time (tests/desktops/harness.sh), with
+# two outputs side by side. On each, the built program's change run in each
+# alignment, a double-click in its window, a second log-on the same day and
+# both outputs; each checked on the screen read back. Prints a table of what
+# held, and how long each desktop took from the change run's start until the
+# screen showed the picture. Exits non-zero when a check failed or a session
+# left a process running; a desktop that cannot start here is reported as
+# skipped, with its reason.
 #
 #   scripts/desktop-lab.sh [--screenshots] [DESKTOP...]
 #
@@ -34,33 +35,29 @@ module=$root/build/morvelant-window.so
 work=$(mktemp -d "${TMPDIR:-/tmp}/desktop-lab.XXXXXX")
 chmod 755 "$work"
 trap 'desktop_stop; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
 
 declare -A NAME=([xfce]="XFCE" [lxde]="LXDE" [lxqt]="LXQt" [mate]="MATE" [plasma]="KDE Plasma"
     [gnome]="GNOME Shell" [sway]="sway" [wlroots]="wlroots compositor, the program's swaybg" [cinnamon]="Cinnamon")
 declare -A STARTED=(
-    [xfce]="\`xfdesktop --disable-wm-check\` on Xvfb"
-    [lxde]="\`pcmanfm --desktop --profile LXDE\` on Xvfb"
-    [lxqt]="\`pcmanfm-qt --desktop\` on Xvfb"
-    [mate]="\`caja -n --force-desktop\` on Xvfb"
-    [plasma]="\`plasmashell --no-respawn\` on Xvfb, Qt Quick's software renderer"
-    [gnome]="\`gnome-shell --x11 --replace\` on Xvfb with llvmpipe, a private system bus, no logind"
+    [xfce]="\`xfdesktop --disable-wm-check\` with xfwm4"
+    [lxde]="\`pcmanfm --desktop --profile LXDE\`"
+    [lxqt]="\`pcmanfm-qt --desktop\`"
+    [mate]="\`caja -n --force-desktop\`"
+    [plasma]="\`plasmashell --no-respawn\`, Qt Quick's software renderer"
+    [gnome]="\`gnome-shell --x11 --replace\` with llvmpipe, a private system bus, no logind"
     [sway]="headless, pixman renderer, as nobody; read with grim"
     [wlroots]="sway as above with no background of its own, as Hyprland or river"
-    [cinnamon]="\`cinnamon --replace\` on Xvfb")
+    [cinnamon]="\`cinnamon-session --session cinnamon\` (the shell and csd-background, which draws the root window), a private system bus")
 # What the lab finds that is not mended: each such check is run and reported
 # as failing as expected, with the reason; one that passes is reported too.
 declare -A EXPECTED=(
-    [sway.centred]="swaybg fills around a centred picture with its own grey, not the colour sway's own background had"
-    [wlroots.centred]="swaybg fills around a centred picture with its own grey; the compositor has no colour of its own"
-    [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
-    [gnome.tiled]="GNOME Shell 43 lays the tiles out four times the picture's size here, from the middle"
-    [gnome.double-click]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
-    [lxqt.log-on]="pcmanfm-qt 1.2 saves the picture but not the --wallpaper-mode it was given, so the next log-on shows its old mode"
-    [xfce.outputs]="xfdesktop 4.18 draws nothing on the second output (its settings for that monitor set by hand show nothing either)"
-    [lxde.outputs]="pcmanfm --set-wallpaper sets the first monitor's picture only"
-    [lxqt.outputs]="pcmanfm-qt draws no desktop on the second output"
-    [mate.outputs]="caja shows its colour, not the picture, on the second output"
+    [lxde.outputs]="pcmanfm 1.3 takes a new picture for its first monitor only while it runs; the program writes the other monitors' settings, which it shows from its next start (second log-on)"
 )
+# What shows around a centred picture: the desktop's own colour, which the
+# harness sets, except on a compositor that has none, where the program's
+# swaybg fills with black.
+declare -A FILL=([wlroots]=000000)
 
 # Each check's picture: its left half one colour, its right half another,
 # so that a picture stretched, tiled or centred shows by where each lies.
@@ -69,13 +66,14 @@ make_picture() {
     echo "$work/$1.jpg"
 }
 
-# Whether two rrggbb colours are within 48 of each other in every channel
-# (the JPEG's compression moves them a little).
+# Whether two rrggbb colours are within 20 of each other in every channel:
+# the JPEG's compression moves them a little, while a grey fill such as
+# swaybg's own (3f3f3f) is 31 and more from the desktops' colour (204060).
 near() {
     local i a b
     for i in 0 2 4; do
         a=$((16#${1:i:2})) b=$((16#${2:i:2}))
-        [ $((a > b ? a - b : b - a)) -le 48 ] || return 1
+        [ $((a > b ? a - b : b - a)) -le 20 ] || return 1
     done
 }
 
@@ -101,14 +99,14 @@ shows() {
 # down, from the top-left corner or (Plasma) from the middle: the colour at
 # the top-left point, one of the two, says which.
 points() {
-    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9
+    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9 fill=${FILL[$HARNESS_DESKTOP]:-$HARNESS_BACKGROUND}
     local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
     # Below GNOME's top bar and the note it shows a root user, above Plasma's panel.
     local top=$((y + h / 4)) bottom=$((y + h - h / 8))
     case $alignment in
     centred)
         echo "$((cx - 40)) $cy $left" "$((cx + 40)) $cy $right"
-        echo "$near_x $cy $HARNESS_BACKGROUND" "$far_x $cy $HARNESS_BACKGROUND" "$near_x $top $HARNESS_BACKGROUND"
+        echo "$near_x $cy $fill" "$far_x $cy $fill" "$near_x $top $fill"
         ;;
     stretched)
         echo "$near_x $top $left" "$far_x $top $right" "$near_x $bottom $left" "$far_x $bottom $right"
@@ -124,18 +122,19 @@ points() {
     esac
 }
 
-# on_screen ALIGNMENT LEFT RIGHT: the picture shows so on every output.
+# on_screen OUTPUTS ALIGNMENT LEFT RIGHT: the picture shows so on the first
+# OUTPUTS outputs.
 on_screen() {
     local grab=$work/grab width output list=()
     width=$(screen_grab "$grab") || return 1
     while read -r output; do
         # shellcheck disable=SC2086
-        mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
-    done < <(screen_outputs)
+        mapfile -t -O ${#list[@]} list < <(points "$2" $output "$3" "$4" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
+    done < <(screen_outputs | head -n "$1")
     shows "$grab" "$width" "${list[@]}"
 }
 
-# on_screen_steady ALIGNMENT LEFT RIGHT: on_screen held for five grabs in a
+# on_screen_steady OUTPUTS ALIGNMENT LEFT RIGHT: on_screen held for five grabs in a
 # row, so that a desktop fading from one picture to the next is not judged
 # halfway; elapsed_at is when the first of them was taken.
 on_screen_steady() {
@@ -148,7 +147,7 @@ on_screen_steady() {
     [ "$steady" -ge 5 ]
 }
 
-# shows_steadily SECONDS ALIGNMENT LEFT RIGHT
+# shows_steadily SECONDS OUTPUTS ALIGNMENT LEFT RIGHT
 shows_steadily() {
     steady=0
     wait_for "$1" on_screen_steady "${@:2}"
@@ -178,9 +177,11 @@ settings() {
     } >"$app.ini"
 }
 
-# change_run: the program's change run; its messages go to the desktop's log.
+# change_run: the program's change run; its messages go to the desktop's
+# log. It is marked as the harness marks its own processes, so that whatever
+# it leaves running (the swaybg it starts) is found too.
 change_run() {
-    "$app" /zmien 2>>"$HARNESS_DIR/program.log" || {
+    env HARNESS_SESSION="$HARNESS_DIR" "$app" /zmien 2>>"$HARNESS_DIR/program.log" || {
         why="the change run ended with status $?"
         return 1
     }
@@ -190,14 +191,15 @@ change_run() {
 now_ms() { date +%s%3N; }
 
 # check_alignment ALIGNMENT LEFT RIGHT: a change run in that alignment shows
-# it; sets elapsed to the milliseconds until the screen showed it.
+# it on the first output; sets elapsed to the milliseconds until the screen
+# showed it.
 check_alignment() {
     local picture start
     picture=$(make_picture "$1-$2" "$2" "$3")
     settings "$1" "$picture" 0
     start=$(now_ms)
     change_run || return 1
-    shows_steadily 30 "$1" "$2" "$3" || return 1
+    shows_steadily 30 1 "$1" "$2" "$3" || return 1
     elapsed=$((elapsed_at - start))
 }
 
@@ -211,7 +213,7 @@ check_double_click() {
     settings tiled "$picture" 0
     # The change runs before left one; the double-click writes it anew.
     rm -f "$XDG_DATA_HOME/morvelant/tapeta.bmp"
-    "$app" 2>>"$HARNESS_DIR/program.log" &
+    env HARNESS_SESSION="$HARNESS_DIR" "$app" 2>>"$HARNESS_DIR/program.log" &
     window_run=$!
     why="its window did not show"
     wait_for 30 program_window || return
@@ -229,7 +231,7 @@ check_double_click() {
     xdotool mousemove $((x + 544)) $((y + 92)) click 1
     why="the program did not end after \"Zamknij\""
     wait_for 20 program_ended || return
-    shows_steadily 30 centred f08020 8020f0
+    shows_steadily 30 1 centred f08020 8020f0
 }
 
 program_ended() {
@@ -244,29 +246,28 @@ program_window() {
     xdotool search --onlyvisible --pid "$window_run" --name '^Morvelant' >/dev/null 2>&1
 }
 
-# A second log-on the same day in the each-new-day mode: the desktop's
-# program starts anew and the change run applies nothing, so the picture of
-# the first log-on must still show.
-check_second_log_on() {
+# The first log-on of a day in the each-new-day mode: its change run shows
+# the picture on both outputs.
+check_two_outputs() {
     local picture yesterday
     picture=$(make_picture log-on 60a020 a02060)
     yesterday=$(date -d yesterday +%-d)
     settings stretched "$picture" 1 "$yesterday"
-    change_run && shows_steadily 30 stretched 60a020 a02060 || return 1
+    change_run && shows_steadily 30 2 stretched 60a020 a02060
+}
+
+# A second log-on the same day: the desktop's program starts anew and the
+# change run applies nothing, so the picture of the first log-on must still
+# show, on both outputs.
+check_second_log_on() {
     why="the desktop did not start again"
     desktop_restart || return 1
     change_run || return 1
-    shows_steadily 15 stretched 60a020 a02060
-}
-
-check_two_outputs() {
-    local picture
-    picture=$(make_picture outputs e03030 3060f0)
-    settings stretched "$picture" 0
-    change_run && shows_steadily 30 stretched e03030 3060f0
+    shows_steadily 30 2 stretched 60a020 a02060
 }
 
 declare -A RESULT TIMES VERSION
+SESSIONS=()
 failures=0
 # mark DESKTOP CHECK passed|failed: records the outcome against what is expected.
 mark() {
@@ -283,16 +284,22 @@ mark() {
     RESULT[$1.$2]=failed
     failures=$((failures + 1))
     echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
-    tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
+    [ -z "${HARNESS_DIR:-}" ] || tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
     # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
     [ -z "${LAB_SCREENS:-}" ] || screen_shot "$LAB_SCREENS/$1-$2.png" || true
+}
+
+# mark_check DESKTOP CHECK COMMAND...: runs the check and records it.
+mark_check() {
+    if "${@:3}"; then mark "$1" "$2" passed; else mark "$1" "$2" failed; fi
 }
 
 run_desktop() {
     local desktop=$1 status=0 alignment pair times=()
     echo "lab: $desktop" >&2
     VERSION[$desktop]=$(dpkg-query -W -f='${Version}' "${HARNESS_PACKAGE[$desktop]}" 2>/dev/null | sed 's/^[0-9]*://; s/-[^-]*$//; s/+.*//')
-    desktop_start "$desktop" 1 2>"$work/start.log" || status=$?
+    desktop_start "$desktop" 2 2>"$work/start.log" || status=$?
+    [ -z "${HARNESS_DIR:-}" ] || SESSIONS+=("$HARNESS_DIR")
     if [ "$status" != 0 ]; then
         desktop_stop
         if [ "$status" = 77 ]; then
@@ -310,7 +317,9 @@ run_desktop() {
         if check_alignment "$alignment" "$left" "$right"; then
             mark "$desktop" "$alignment" passed
             times+=("$alignment $elapsed ms")
-            [ "$alignment" = centred ] && [ -n "$screenshots" ] && screen_shot "$work/shot-$desktop.png"
+            # The first output's screen, for the README's grid.
+            [ "$alignment" = centred ] && [ -n "$screenshots" ] && screen_shot "$work/shot-$desktop.png" &&
+                mogrify -crop 640x480+0+0 +repage "$work/shot-$desktop.png"
         else
             mark "$desktop" "$alignment" failed
         fi
@@ -323,27 +332,22 @@ run_desktop() {
     RESULT[$desktop.alignments]=$(printf '%s; ' "${alignments[@]}" | sed 's/; $//')
     TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
     if [ "${HARNESS_PACKAGE[$desktop]}" = sway ]; then
-        RESULT[$desktop.double-click]="not tried: headless sway has no pointer"
-    elif check_double_click; then
-        mark "$desktop" double-click passed
+        RESULT[$desktop.double-click]="not tried: headless sway has no pointer device, and without one its \`seat - cursor\` commands reach no window"
     else
-        mark "$desktop" double-click failed
+        mark_check "$desktop" double-click check_double_click
     fi
     if [ -n "${window_run:-}" ]; then
         kill "$window_run" 2>/dev/null || true
         wait "$window_run" 2>/dev/null || true
         window_run=
     fi
-    if check_second_log_on; then mark "$desktop" log-on passed; else mark "$desktop" log-on failed; fi
+    mark_check "$desktop" outputs check_two_outputs
+    mark_check "$desktop" log-on check_second_log_on
     desktop_stop
-
-    if desktop_start "$desktop" 2 2>>"$work/start.log"; then
-        install_program
-        if check_two_outputs; then mark "$desktop" outputs passed; else mark "$desktop" outputs failed; fi
-    else
-        mark "$desktop" outputs failed
+    if [ -n "$HARNESS_LEFT" ]; then
+        why="its session left running: $(tr '\n' ' ' <<<"$HARNESS_LEFT")"
+        mark "$desktop" ended failed
     fi
-    desktop_stop
 }
 
 for desktop in "${desktops[@]}"; do
@@ -360,7 +364,7 @@ for desktop in "${desktops[@]}"; do
     fi
     echo "| ${NAME[$desktop]} | ${VERSION[$desktop]} | ${RESULT[$desktop.alignments]:-} |" \
         "${RESULT[$desktop.double-click]:-} | ${RESULT[$desktop.log-on]:-} | ${RESULT[$desktop.outputs]:-} |" \
-        "${STARTED[$desktop]} |"
+        "${STARTED[$desktop]}$([ "${HARNESS_PACKAGE[$desktop]}" = sway ] || echo " on Xorg's dummy driver") |"
 done
 echo
 echo "Time from the change run's start until the screen showed the picture:"
@@ -376,6 +380,15 @@ if [ -n "$screenshots" ]; then
     montage "${shots[@]}" -tile 4x -geometry 320x240+6+6 -pointsize 14 docs/desktops.png
     echo "Wrote docs/desktops.png"
 fi
+
+# Nothing of any session is left running.
+for session in "${SESSIONS[@]}"; do
+    left=$(harness_leftovers "$session")
+    [ -z "$left" ] || {
+        echo "lab: still running from $session:" $left >&2
+        failures=$((failures + 1))
+    }
+done
 
 ran=0
 for desktop in "${desktops[@]}"; do

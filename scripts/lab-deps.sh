@@ -15,5 +15,8 @@ packages=(
     plasma-workspace plasma-desktop
     # GNOME Shell in X11 mode on Mesa's software renderer
     gnome-shell gnome-settings-daemon libgl1-mesa-dri
+    # Cinnamon: its session manager, which starts the shell and the settings
+    # daemon that draws the background
+    cinnamon cinnamon-session cinnamon-settings-daemon
 )
 "$here/install-packages.sh" "${packages[@]}"

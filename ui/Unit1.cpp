@@ -26,6 +26,7 @@
 #include "screen_bits.h"
 #include "tool_bar.h"
 #include "track_bar.h"
+#include "window_opacity.h"
 #include "zone.h"
 
 #include <QCheckBox>
@@ -119,6 +120,7 @@ TForm1::TForm1(QStringList arguments, std::unique_ptr<platform::WallpaperService
     , wallpaperService_(std::move(wallpaperService))
 {
     CreateControls();
+    opacity_ = std::make_unique<WindowOpacity>(this, WindowOpacity::ForPlatform());
     RunHandler([this] { DirectoryList->SetDirectory(QDir::currentPath()); });
     ConnectHandlers();
     ConnectShortcuts();
@@ -355,7 +357,7 @@ void TForm1::RequestEnd()
 void TForm1::SetAlphaBlendValue(int value)
 {
     alphaBlendValue_ = value;
-    setWindowOpacity(value / 255.0);
+    opacity_->Set(value);
 }
 
 void TForm1::LoadStartupSettings()

@@ -2,48 +2,24 @@
 
 #include "platform/environment.h"
 #include "posix/unique_fd.h"
+#include "posix/xcb_library.h"
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <xcb/xcb.h>
 
 #include <cstring>
-#include <memory>
 
 namespace platform {
 
-namespace {
-
-struct LibraryCloser {
-    void operator()(void* library) const { dlclose(library); }
-};
-
-} // namespace
-
-// Connects as the window's X client does, authorisation included. The X
-// library is opened for this alone: linked into the program, it and the
-// libraries it needs would be searched first for every symbol the window's
-// libraries bind as they load, which made the window's start a few per cent
-// slower.
+// Connects as the window's X client does, authorisation included.
 bool X11DisplayReachable(const std::string& display)
 {
     const std::string name = display.empty() ? Environment("DISPLAY") : display;
     if (name.empty())
         return false;
     // Without the library the window cannot reach the server either.
-    const std::unique_ptr<void, LibraryCloser> xcb(dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL));
-    if (!xcb)
-        return false;
-    const auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(xcb.get(), "xcb_connect"));
-    const auto hasError =
-        reinterpret_cast<decltype(&xcb_connection_has_error)>(dlsym(xcb.get(), "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(xcb.get(), "xcb_disconnect"));
-    if (!connect || !hasError || !disconnect)
-        return false;
-    const std::unique_ptr<xcb_connection_t, decltype(disconnect)> connection(connect(name.c_str(), nullptr),
-                                                                             disconnect);
-    return hasError(connection.get()) == 0;
+    const auto xcb = posix::XcbLibrary::Open();
+    return xcb && !posix::XcbConnection(*xcb, name.c_str()).Failed();
 }
 
 // A Wayland compositor asks for no authorisation: its socket answering is

@@ -1,9 +1,9 @@
 #include "platform/wallpaper_service.h"
 
 #include "platform/system.h"
+#include "posix/reg_file_key.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/desktop_service.h"
-#include "posix/reg_file_key.h"
 #include "posix/wallpaper/detect.h"
 #include "posix/xdg.h"
 
@@ -17,11 +17,12 @@ namespace {
 
 using namespace posix;
 
-std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family)
+// `folder` is the program's own, where the pictures handed over are kept.
+std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family, const std::string& folder)
 {
     switch (family) {
     case DesktopFamily::Gnome:
-        return MakeGnomeBackend();
+        return MakeGnomeBackend(folder);
     case DesktopFamily::Cinnamon:
         return MakeCinnamonBackend();
     case DesktopFamily::Mate:
@@ -31,7 +32,7 @@ std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family)
     case DesktopFamily::Plasma:
         return MakePlasmaBackend();
     case DesktopFamily::Lxqt:
-        return MakeLxqtBackend();
+        return MakeLxqtBackend(folder);
     case DesktopFamily::Lxde:
         return MakeLxdeBackend();
     case DesktopFamily::Sway:
@@ -53,11 +54,11 @@ std::unique_ptr<DesktopBackend> BackendFor(DesktopFamily family)
 std::unique_ptr<WallpaperService> CreateWallpaperService()
 {
     const DetectedDesktop desktop = DetectDesktop([](const char* name) { return std::getenv(name); });
-    auto backend = BackendFor(desktop.family);
-    if (!backend)
-        return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
     // The links live beside the converted bitmap, in the program's own folder.
     const std::string linkFolder = std::filesystem::path(ConvertedBitmapPath()).parent_path().string();
+    auto backend = BackendFor(desktop.family, linkFolder);
+    if (!backend)
+        return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
     return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, RegistryFilePath(),
                                                      std::cerr);
 }

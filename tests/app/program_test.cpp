@@ -5,6 +5,7 @@
 #include "program_sandbox.h"
 #include "support/row_names.h"
 #include "support/style_value.h"
+#include "support/session.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ using testing_support::ScopedEnv;
 using testing_support::StraceCanTrace;
 using testing_support::StyleValue;
 using testing_support::Traced;
+using testing_support::VirtualDisplay;
 
 namespace fs = std::filesystem;
 
@@ -382,6 +384,52 @@ INSTANTIATE_TEST_SUITE_P(Program, ChangeRunCommand, testing::Values(
     CommandCase{"NoDisplayQtOptionBeforeTheSwitch", kNoDisplay, "GNOME", {"-reverse", "/zmien"}, kOneJpegEachStart,
                 2, kNeedsDisplay, std::nullopt, false, false}
 ), testing_support::RowName());
+
+// The X server of a bare window manager's session, made before the program's
+// sandbox that names it.
+struct BareX11Server {
+    VirtualDisplay display{64, 48};
+};
+
+class BareX11 : protected BareX11Server, public ProgramTest, public testing::Test {
+protected:
+    BareX11() : ProgramTest(display.name()) {}
+
+    // No program to hand the picture to: neither feh nor hsetroot.
+    ScopedEnv path{"PATH", program.sandbox / "pics"};
+};
+
+TEST_F(BareX11, ChangeRunShowsThePictureOnTheRootWindow)
+{
+    WriteSettings(kOneJpegEachStart);
+    ChildProcess run = program.Start({"/zmien"});
+    ASSERT_TRUE(run) << "cannot start " << program.Program();
+    int status = 0;
+    ASSERT_TRUE(run.Wait(kRunLimit, status)) << "the change run did not end by itself";
+    const std::string errors = ErrorsOf(run);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_EQ(errors.find("morvelant:"), std::string::npos) << errors;
+
+    const auto root = platform::posix::RunProcess({"/usr/bin/xprop", "-display", display.name(), "-root",
+                                                   "_XROOTPMAP_ID"});
+    EXPECT_NE(root.output.find("pixmap id #"), std::string::npos) << root.output;
+    // Stretched to a screen of its own size: pixel for pixel libjpeg's decode.
+    const auto screen = platform::posix::RunProcess({"/usr/bin/import", "-display", display.name(), "-window",
+                                                     "root", "-depth", "8", "rgb:-"});
+    const DecodedJpeg picture = testing_support::DecodeJpeg(jpeg_, JCS_RGB);
+    ASSERT_EQ(screen.output.size(), static_cast<std::size_t>(picture.width * picture.height * 3)) << screen.errors;
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* rgb = picture.Pixel(x, y);
+            const std::size_t at = static_cast<std::size_t>(y * picture.width + x) * 3;
+            for (std::size_t c = 0; c < 3; ++c)
+                wrong += static_cast<unsigned char>(screen.output[at + c]) != rgb[c];
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "channels on the screen that differ from libjpeg's decode";
+}
 
 struct InformationCase {
     const char* name;

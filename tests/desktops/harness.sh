@@ -15,7 +15,7 @@
 #   harness.sh pixel X Y    the screen's colour at X,Y as rrggbb
 #   harness.sh shot FILE    the whole screen as a PNG
 # Both exit with 77, the reason on standard error, when DESKTOP cannot start
-# here (not installed, or not able to draw its background headless).
+# here (not installed).
 #
 # Sourced (`. tests/desktops/harness.sh`), it gives the same as functions:
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
@@ -40,10 +40,6 @@ declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
     [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
 )
-# Desktops that start here but cannot be judged on the screen, and why.
-declare -A HARNESS_CANNOT=(
-    [cinnamon]="Cinnamon 5.6 starts its panel headless but draws no background at all, not even its own default"
-)
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
     [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
@@ -67,13 +63,26 @@ harness_fail() {
 }
 
 # Starts COMMAND in a process group of its own, its output appended to
-# LOG.log in the session folder; sets harness_pid.
+# LOG.log in the session folder; sets harness_pid. It and everything it
+# starts carry HARNESS_SESSION, the session's folder, in their environment,
+# by which desktop_stop finds whatever left its group.
 harness_spawn() {
     local log=$1
     shift
-    setsid "$@" </dev/null >>"$HARNESS_DIR/$log.log" 2>&1 &
+    env HARNESS_SESSION="$HARNESS_DIR" setsid "$@" </dev/null >>"$HARNESS_DIR/$log.log" 2>&1 &
     harness_pid=$!
     HARNESS_PIDS+=("$harness_pid")
+}
+
+# harness_leftovers DIR: the processes still carrying the mark of the
+# session in DIR, as "PID NAME" lines.
+harness_leftovers() {
+    local environ pid
+    for environ in $(grep -lzxF "HARNESS_SESSION=$1" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
+    done
 }
 
 # Ends a process group started by harness_spawn, waiting up to 5 s.
@@ -89,10 +98,13 @@ harness_end() {
     HARNESS_PIDS=("${kept[@]}")
 }
 
-# No live process left in the group (our own child stays a zombie until
+# No live process left in the groups (our own children stay zombies until
 # waited for).
 harness_gone() {
-    ! ps -o stat= -g "$1" | grep -qv '^Z'
+    local pid
+    for pid in "$@"; do
+        ! ps -o stat= -g "$pid" | grep -qv '^Z' || return 1
+    done
 }
 
 # harness_bus NAME: a bus daemon with the standard services, so that each
@@ -123,7 +135,10 @@ harness_x() {
     wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
     export DISPLAY=:$(head -n 1 "$file")
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
-        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0
+        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0 || return
+        # The dummy driver reports the output connected only when probed
+        # again; GTK and Qt read the state last probed, and would see one.
+        xrandr --query >/dev/null
     fi
 }
 
@@ -162,10 +177,6 @@ desktop_start() {
     HARNESS_OUTPUTS=${2:-1}
     local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
     [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
-    if [ -n "${HARNESS_CANNOT[$HARNESS_DESKTOP]:-}" ]; then
-        echo "skipped: ${HARNESS_CANNOT[$HARNESS_DESKTOP]}" >&2
-        return 77
-    fi
     if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
         echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
         return 77
@@ -201,13 +212,32 @@ desktop_restart() {
     "harness_start_$HARNESS_DESKTOP"
 }
 
-# desktop_stop: ends every process of the session and removes its folder.
+# desktop_stop: ends every process of the session, every group at once,
+# then any process that left its group but carries the session's mark, and
+# removes the session's folder. Those last ones are named on standard error
+# and in HARNESS_LEFT: a session should leave none.
 desktop_stop() {
-    local index
-    for ((index = ${#HARNESS_PIDS[@]} - 1; index >= 0; index--)); do
-        harness_end "${HARNESS_PIDS[index]}"
+    local pid
+    HARNESS_LEFT=
+    for pid in "${HARNESS_PIDS[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || true
     done
-    [ -n "${HARNESS_DIR:-}" ] && rm -rf "$HARNESS_DIR"
+    if ! wait_for 5 harness_gone "${HARNESS_PIDS[@]}"; then
+        for pid in "${HARNESS_PIDS[@]}"; do
+            kill -KILL -- "-$pid" 2>/dev/null || true
+        done
+    fi
+    for pid in "${HARNESS_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    HARNESS_PIDS=()
+    [ -n "${HARNESS_DIR:-}" ] || return 0
+    HARNESS_LEFT=$(harness_leftovers "$HARNESS_DIR")
+    if [ -n "$HARNESS_LEFT" ]; then
+        echo "harness: the $HARNESS_DESKTOP session left these running, now ended:" $HARNESS_LEFT >&2
+        kill -KILL $(cut -d' ' -f1 <<<"$HARNESS_LEFT") 2>/dev/null || true
+    fi
+    rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
 }
 
@@ -252,9 +282,10 @@ harness_start_lxde() {
     wait_for 30 harness_window_of pcmanfm || harness_fail "pcmanfm did not start"
 }
 
+# Its mode as LXQt ships it, stretched, with no picture yet.
 harness_session_lxqt() {
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
-    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$HARNESS_BACKGROUND" \
+    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=stretch\nWallpaper=\n' "$HARNESS_BACKGROUND" \
         >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
 }
 
@@ -300,14 +331,45 @@ harness_plasma_desktops() {
     harness_plasma_script 'print(desktops().length)' | grep -q '[1-9]'
 }
 
+# Cinnamon's background is drawn by its settings daemon's csd-background on
+# the root window, which waits for a session manager: cinnamon-session starts
+# it with cinnamon and the other daemons. A private system bus answers that
+# logind and UPower are not there.
+harness_session_cinnamon() {
+    harness_system_bus && harness_background_colour org.cinnamon.desktop.background
+}
+
+harness_start_cinnamon() {
+    LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 DESKTOP_SESSION=cinnamon \
+        harness_spawn cinnamon-session cinnamon-session --session cinnamon
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 90 harness_cinnamon_ready || harness_fail "Cinnamon drew no background"
+}
+
+# The session running, the shell on the bus, and a background on the root
+# window (which stays there across a restart of the session).
+harness_cinnamon_ready() {
+    gdbus call --session --dest org.gnome.SessionManager --object-path /org/gnome/SessionManager \
+        --method org.gnome.SessionManager.IsSessionRunning 2>/dev/null | grep -q true &&
+        harness_has_name org.Cinnamon && xprop -root _XROOTPMAP_ID | grep -q 'pixmap id'
+}
+
 # GNOME Shell stops at UPower and logind on the system bus: a private one
 # answers that neither is there.
 harness_session_gnome() {
+    harness_system_bus && harness_background_colour org.gnome.desktop.background
+}
+
+harness_system_bus() {
     harness_bus system || return
     export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
-    gsettings set org.gnome.desktop.background picture-options none
-    gsettings set org.gnome.desktop.background primary-color "#$HARNESS_BACKGROUND"
-    gsettings set org.gnome.desktop.background color-shading-type solid
+}
+
+# harness_background_colour SCHEMA: no picture, the desktops' colour.
+harness_background_colour() {
+    gsettings set "$1" picture-options none
+    gsettings set "$1" primary-color "#$HARNESS_BACKGROUND"
+    gsettings set "$1" color-shading-type solid
 }
 
 harness_start_gnome() {

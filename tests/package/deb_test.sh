@@ -84,7 +84,7 @@ depends=$(field Depends)
 for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo; do
     [[ ", $depends," == *", $library "* ]] || fail "Depends lacks $library: $depends"
 done
-tools=(qt6-wayland xdg-utils libglib2.0-bin xfconf dbus-bin pcmanfm pcmanfm-qt sway swaybg feh hsetroot)
+tools=(qt6-wayland xdg-utils libglib2.0-bin xfconf dbus-bin pcmanfm pcmanfm-qt sway swaybg)
 for tool in "${tools[@]}"; do
     [[ "$depends" =~ (^|[ ,|])$tool([ ,|]|$) ]] && fail "Depends names $tool"
     [[ " $(field Recommends), $(field Suggests) " =~ [\ ,|]$tool[\ ,|] ]] ||

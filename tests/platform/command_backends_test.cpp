@@ -44,8 +44,10 @@ struct ModeCase {
     WallpaperLayout layout;
     const char* mode;
     // On a 640x480 output, for a 160x120 picture whose halves are kLeft and
-    // kRight: centred in the middle with the desktop's colour around it,
-    // stretched from corner to corner, tiled from the top-left corner.
+    // kRight: centred in the middle with the desktop's colour around it (on
+    // sway the colour its configuration gives its background, on LXQt
+    // pcmanfm-qt's own), stretched from corner to corner, tiled from the
+    // top-left corner.
     std::vector<ColourAt> points;
 };
 
@@ -127,7 +129,8 @@ TEST(Sway, UnreachableIsAFailureWithSwaymsgsError)
 
 struct FileManagerCase {
     const char* desktop;
-    std::unique_ptr<DesktopBackend> (*make)();
+    // Given the folder for the pictures it draws of the whole screen.
+    std::unique_ptr<DesktopBackend> (*make)(const std::string& screenFolder);
 };
 
 class FileManager : public OnDesktop,
@@ -139,14 +142,17 @@ TEST_P(FileManager, ShowsThePictureInItsMode)
     Start(manager.desktop);
     if (IsSkipped())
         return;
-    const ApplyResult result = manager.make()->Apply(picture, mode.layout);
+    const ApplyResult result = manager.make(sandbox / "screens")->Apply(picture, mode.layout);
     ASSERT_TRUE(result.shown) << result.failure;
+    EXPECT_EQ(result.note, "");
     EXPECT_EQ(AwaitColours(*desktop, mode.points), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcmanfm, FileManager,
                          testing::Combine(testing::Values(FileManagerCase{"lxqt", MakeLxqtBackend},
-                                                          FileManagerCase{"lxde", MakeLxdeBackend}),
+                                                          FileManagerCase{"lxde", [](const std::string&) {
+                                                              return MakeLxdeBackend();
+                                                          }}),
                                           testing::ValuesIn(kModes)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).desktop) + "_" + std::get<1>(info.param).mode;
@@ -202,6 +208,10 @@ TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
     EXPECT_EQ(AwaitColours(*desktop, kModes[1].points), "");
     EXPECT_FALSE(Running(first));
     EXPECT_TRUE(Running(Recorded()));
+
+    // The compositor keeps no desktop colour: black, not swaybg's own grey.
+    ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Centred).shown);
+    EXPECT_EQ(AwaitColours(*desktop, {{280, 240, kLeft}, {360, 240, kRight}, {40, 240, 0x000000}}), "");
 }
 
 // sway's background, and our swaybg on the compositors without one, end with

@@ -96,24 +96,36 @@ TEST_F(Service, HandsOverAFreshLinkWithTheLayoutGiven)
     EXPECT_EQ(messages.str(), "");
 }
 
-// A refusal may come after part of the desktop took the new link (its first
-// key set, the second one refused): neither link goes until the desktop has
-// taken a newer one.
-TEST_F(Service, RefusedPictureKeepsEveryLinkTheDesktopMayNameAndSaysWhatFailed)
+TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
 {
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     const std::string shown = calls.back().path;
     EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
                      ->ShowPicture(bitmap, WallpaperLayout::Centred));
-    const std::string refused = calls.back().path;
     EXPECT_TRUE(fs::exists(shown));
-    EXPECT_TRUE(fs::exists(refused));
+    EXPECT_FALSE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
+}
+
+// Refused after part of the desktop took the new link (its first key set, the
+// second one refused): the desktop may name either link, so both stay until
+// it has taken a newer one.
+TEST_F(Service, RefusalAfterTheNewLinkWasNamedKeepsBothLinks)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
+    const std::string shown = calls.back().path;
+    EXPECT_FALSE(Make(ApplyResult::FailedAfterNaming("gsettings failed: Key is not writable"))
+                     ->ShowPicture(bitmap, WallpaperLayout::Centred));
+    const std::string named = calls.back().path;
+    EXPECT_TRUE(fs::exists(shown));
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: Key is not writable\n");
 
     Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     EXPECT_FALSE(fs::exists(shown));
-    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_FALSE(fs::exists(named));
     EXPECT_EQ(Links().size(), 2u) << "the bitmap and the link on show";
 }
 

@@ -3,9 +3,12 @@
 // what gsettings stored is read back with gsettings.
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/bitmap_reader.h"
 #include "posix/wallpaper/literals.h"
+#include "support/desktop_session.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
+#include "support/session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +16,11 @@
 #include <functional>
 
 using namespace platform::posix;
+using testing_support::ReadFile;
+using testing_support::TwoColourBitmap;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
+using testing_support::VirtualDisplay;
 
 namespace {
 
@@ -59,6 +65,8 @@ protected:
     ScopedEnv backend{"GSETTINGS_BACKEND", "keyfile"};
     ScopedEnv config{"XDG_CONFIG_HOME", sandbox / "config"};
     ScopedEnv bus{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
+    // No screen to draw for: each desktop lays the picture out itself.
+    ScopedEnv display{"DISPLAY", std::nullopt};
 };
 
 struct Family {
@@ -71,7 +79,7 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"Gnome", MakeGnomeBackend, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
+    {"Gnome", [] { return MakeGnomeBackend(); }, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
     {"Cinnamon", MakeCinnamonBackend, "org.cinnamon.desktop.background", "picture-uri", true, nullptr},
     {"Mate", MakeMateBackend, "org.mate.background", "picture-filename", false, nullptr},
 };
@@ -134,6 +142,58 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MatePath, testing::Values(
     PathCase{"Utf8", "zażółć/a.bmp"},
     PathCase{"LineBreak", "a\nb/c.bmp"}
 ), testing_support::RowName());
+
+// The colour at x, y of a BMP file the program drew.
+std::uint32_t PixelOf(const std::string& file, int x, int y)
+{
+    std::string why;
+    const auto picture = ReadBitmap(ReadFile(file), 1 << 20, why);
+    EXPECT_TRUE(picture) << why;
+    if (!picture || x >= picture->width || y >= picture->height)
+        return 0xFFFFFFFF;
+    const std::uint8_t* pixel = picture->Row(y) + x * 3;
+    return static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+}
+
+// GNOME Shell fills around a centred picture with black and tiles from the
+// middle: it gets the screen drawn (here an X server's one 64x48 monitor),
+// "spanned"; a stretched picture it lays out itself.
+TEST_F(KeyfileSession, GnomeGetsTheScreenDrawnForCentredAndTiled)
+{
+    VirtualDisplay screen(64, 48);
+    const ScopedEnv displayName("DISPLAY", screen.name());
+    const std::string schema = "org.gnome.desktop.background";
+    ASSERT_TRUE(RunProcess({"gsettings", "set", schema, "primary-color", "'#204060'"}).Succeeded());
+    const std::string picture = sandbox.Write("pics/a.bmp", TwoColourBitmap(16, 12, 0xe03030, 0x3060f0));
+    const std::string folder = sandbox / "screens";
+    const auto backend = MakeGnomeBackend(folder);
+
+    const auto shown = [&](WallpaperLayout layout) {
+        const ApplyResult result = backend->Apply(picture, layout);
+        EXPECT_TRUE(result.shown) << result.failure;
+        EXPECT_EQ(result.note, "");
+        EXPECT_EQ(Get(schema, "picture-options"), "'spanned'");
+        const std::string uri = StringValue(Get(schema, "picture-uri"));
+        EXPECT_EQ(uri.rfind(FileUri(folder + "/screen-"), 0), 0u) << uri;
+        return uri.substr(std::string("file://").size());
+    };
+    const std::string centred = shown(WallpaperLayout::Centred);
+    EXPECT_EQ(PixelOf(centred, 0, 0), 0x204060u);
+    EXPECT_EQ(PixelOf(centred, 24, 18), 0xe03030u);
+    EXPECT_EQ(PixelOf(centred, 39, 29), 0x3060f0u);
+    EXPECT_EQ(PixelOf(centred, 40, 24), 0x204060u);
+
+    const std::string tiled = shown(WallpaperLayout::Tiled);
+    EXPECT_FALSE(std::filesystem::exists(centred)) << "kept after GNOME had the next";
+    EXPECT_EQ(PixelOf(tiled, 0, 0), 0xe03030u);
+    EXPECT_EQ(PixelOf(tiled, 8, 0), 0x3060f0u);
+    EXPECT_EQ(PixelOf(tiled, 16, 12), 0xe03030u);
+    EXPECT_EQ(PixelOf(tiled, 63, 47), 0x3060f0u);
+
+    ASSERT_TRUE(backend->Apply(picture, WallpaperLayout::Stretched).shown);
+    EXPECT_EQ(Get(schema, "picture-options"), "'stretched'");
+    EXPECT_EQ(StringValue(Get(schema, "picture-uri")), FileUri(picture));
+}
 
 TEST_F(KeyfileSession, DesktopWithoutTheSchemaIsAFailureNamingIt)
 {

@@ -3,11 +3,14 @@
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
 #include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/colour.h"
 #include "posix/wallpaper/sway_backend.h"
 #include "support/percent_decode.h"
 #include "support/row_names.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -143,15 +146,65 @@ INSTANTIATE_TEST_SUITE_P(Literals, GVariantLiteral, testing::Values(
 
 TEST(SwayCommand, NamesEveryOutputThePathAndTheMode)
 {
-    EXPECT_EQ(SwayBackgroundCommand("/a b/c.bmp", WallpaperLayout::Centred), "output * bg \"/a\\ b/c.bmp\" center");
-    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Stretched), "output * bg \"/c.bmp\" stretch");
-    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Tiled), "output * bg \"/c.bmp\" tile");
+    EXPECT_EQ(SwayBackgroundCommand("/a b/c.bmp", WallpaperLayout::Centred, 0x204060),
+              "output * bg \"/a\\ b/c.bmp\" center #204060");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Stretched, 0), "output * bg \"/c.bmp\" stretch #000000");
+    EXPECT_EQ(SwayBackgroundCommand("/c.bmp", WallpaperLayout::Tiled, 0xffffff), "output * bg \"/c.bmp\" tile #ffffff");
 }
 
 TEST(SwayCommand, RefusesPathsWithControlCharacters)
 {
-    EXPECT_FALSE(SwayBackgroundCommand("/a\nb.bmp", WallpaperLayout::Centred));
-    EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred));
+    EXPECT_FALSE(SwayBackgroundCommand("/a\nb.bmp", WallpaperLayout::Centred, 0));
+    EXPECT_FALSE(SwayBackgroundCommand("/a\tb.bmp", WallpaperLayout::Centred, 0));
 }
+
+struct ColourCase {
+    const char* name;
+    const char* text;
+    std::optional<std::uint32_t> colour;
+};
+
+class DesktopColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(DesktopColour, ReadsAsTheDesktopsWriteIt)
+{
+    EXPECT_EQ(ParseColour(GetParam().text), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, DesktopColour, testing::Values(
+    ColourCase{"SixDigits", "#204060", 0x204060},
+    ColourCase{"UpperCase", "#A0B0C0", 0xa0b0c0},
+    ColourCase{"ThreeDigits", "#fa0", 0xffaa00},
+    ColourCase{"TwelveDigitsOfLxde", "#d6d6d3d3dede", 0xd6d3de},
+    ColourCase{"NoHash", "204060", std::nullopt},
+    ColourCase{"FiveDigits", "#20406", std::nullopt},
+    ColourCase{"NotHex", "#20406g", std::nullopt},
+    ColourCase{"Named", "black", std::nullopt}
+), testing_support::RowName());
+
+struct SwayConfigCase {
+    const char* name;
+    const char* config;
+    std::optional<std::uint32_t> colour;
+};
+
+class SwayConfig : public testing::TestWithParam<SwayConfigCase> {};
+
+TEST_P(SwayConfig, GivesTheBackgroundColour)
+{
+    EXPECT_EQ(SwayConfiguredColour(GetParam().config), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, SwayConfig, testing::Values(
+    SwayConfigCase{"SolidColour", "output * bg #204060 solid_color\n", 0x204060},
+    SwayConfigCase{"PictureFillColour", "output * bg /usr/share/a.png fill #102030\n", 0x102030},
+    SwayConfigCase{"LongForm", "output * background #abcdef solid_color\n", 0xabcdef},
+    SwayConfigCase{"EveryOutputsLineFirst",
+                   "output HDMI-A-1 bg #111111 solid_color\noutput * bg #222222 solid_color\n", 0x222222},
+    SwayConfigCase{"OneOutputsWhenNoOther", "set $x 1\noutput eDP-1 bg #333333 solid_color\n", 0x333333},
+    SwayConfigCase{"PictureWithoutColour", "output * bg /usr/share/a.png fill\n", std::nullopt},
+    SwayConfigCase{"OtherOutputSetting", "output * resolution 640x480 position 0 0\n", std::nullopt},
+    SwayConfigCase{"None", "", std::nullopt}
+), testing_support::RowName());
 
 } // namespace

@@ -46,8 +46,10 @@ private:
     std::string skipReason_;
 };
 
-// Whether two colours are within `tolerance` of each other in every channel.
-bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance = 48);
+// Whether two colours are within `tolerance` of each other in every channel:
+// enough for a desktop's scaling, not for a grey such as swaybg's own fill
+// (3f3f3f) to pass for the desktops' colour.
+bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance = 20);
 
 // Waits, up to `limit`, until every point shows its colour; gives what the
 // first point that does not showed, or nothing when all did.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace testing_support {
 
@@ -39,11 +40,24 @@ PrivateBus::PrivateBus()
     address_ = FirstLineOf(daemon_, "dbus-daemon");
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height, int depth)
-    : server_(ChildProcess::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x"
-                                       + std::to_string(depth)},
-                                  Stream::Capture))
+namespace {
+
+std::vector<std::string> XvfbCommand(int width, int height, int depth, std::size_t addressSpaceBytes)
+{
+    std::vector<std::string> command;
+    if (addressSpaceBytes > 0)
+        command = {"prlimit", "--as=" + std::to_string(addressSpaceBytes)};
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    for (const char* argument : {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0"})
+        command.emplace_back(argument);
+    command.push_back(screen);
+    return command;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height, int depth, std::size_t addressSpaceBytes)
+    : server_(ChildProcess::Start(XvfbCommand(width, height, depth, addressSpaceBytes), Stream::Capture))
 {
     name_ = ":" + FirstLineOf(server_, "Xvfb");
 }

@@ -2,6 +2,7 @@
 
 #include "posix/process.h"
 
+#include <cstddef>
 #include <string>
 
 namespace testing_support {
@@ -24,12 +25,14 @@ private:
 };
 
 // An X server on a free display, ended when the object goes. -noreset keeps
-// the root window's properties when the last client leaves.
+// the root window's properties when the last client leaves. With
+// `addressSpaceBytes`, the server may take no more address space than that.
 class VirtualDisplay {
 public:
-    VirtualDisplay(int width, int height, int depth = 24);
+    VirtualDisplay(int width, int height, int depth = 24, std::size_t addressSpaceBytes = 0);
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
+    pid_t pid() const { return server_.pid(); }
 
 private:
     platform::posix::ChildProcess server_;

@@ -14,9 +14,13 @@ struct ApplyResult {
     // Something the user should know although the picture is shown, such as
     // a layout the desktop lacks.
     std::string note;
+    // Refused part of the way, after some of the desktop's settings already
+    // named the picture: that name must stay.
+    bool named = false;
 
     static ApplyResult Shown(std::string note = {}) { return {true, {}, std::move(note)}; }
     static ApplyResult Failed(std::string failure) { return {false, std::move(failure), {}}; }
+    static ApplyResult FailedAfterNaming(std::string failure) { return {false, std::move(failure), {}, true}; }
 };
 
 // How one family of desktops is told to show a picture. The path is absolute
@@ -30,12 +34,15 @@ public:
     virtual bool KeepsWallpaper() const { return true; }
 };
 
-std::unique_ptr<DesktopBackend> MakeGnomeBackend();
+// `screenFolder` is where the screen pictures GNOME needs for centred and
+// tiled pictures are written; none are made when it is empty.
+std::unique_ptr<DesktopBackend> MakeGnomeBackend(const std::string& screenFolder = {});
 std::unique_ptr<DesktopBackend> MakeCinnamonBackend();
 std::unique_ptr<DesktopBackend> MakeMateBackend();
 std::unique_ptr<DesktopBackend> MakeXfceBackend();
 std::unique_ptr<DesktopBackend> MakePlasmaBackend();
-std::unique_ptr<DesktopBackend> MakeLxqtBackend();
+// Likewise, pcmanfm-qt's screen pictures, for every layout.
+std::unique_ptr<DesktopBackend> MakeLxqtBackend(const std::string& screenFolder = {});
 std::unique_ptr<DesktopBackend> MakeLxdeBackend();
 std::unique_ptr<DesktopBackend> MakeSwayBackend();
 // For Wayland compositors with the layer-shell protocol: a swaybg of our own.

@@ -82,11 +82,16 @@ bool DesktopWallpaperService::HandOver(const std::string& picture, WallpaperLayo
     const ApplyResult result = backend_->Apply(shown, layout);
     if (!result.note.empty())
         Tell(desktopName_ + ": " + result.note);
-    if (result.shown)
+    if (result.shown) {
         links_.Keep(shown);
-    else
-        Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
-    return result.shown;
+        return true;
+    }
+    // A refusal after part of the desktop named the new link keeps every
+    // link: the desktop may name the old one or the new one.
+    if (!result.named)
+        links_.Discard(shown);
+    Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
+    return false;
 }
 
 void DesktopWallpaperService::Tell(const std::string& text) const

@@ -13,8 +13,6 @@ namespace platform::posix {
 
 namespace {
 
-const std::string kPrefix = "shown-";
-
 // The picture's extension, which some desktops go by; kept only when short
 // and plain.
 std::string ExtensionOf(const std::string& picture)
@@ -52,7 +50,7 @@ std::string ShownLinks::Link(const std::string& picture) const
         return picture;
     const std::string extension = ExtensionOf(picture);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string link = folder_ + "/" + kPrefix + RandomHex() + extension;
+        const std::string link = folder_ + "/" + prefix_ + RandomHex() + extension;
         if (linkat(AT_FDCWD, picture.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return link;
         if (errno != EEXIST)
@@ -72,10 +70,16 @@ void ShownLinks::Keep(const std::string& shown) const
     }
 }
 
+void ShownLinks::Discard(const std::string& shown) const
+{
+    if (IsOurs(shown))
+        unlink(shown.c_str());
+}
+
 bool ShownLinks::IsOurs(const std::string& path) const
 {
     const std::filesystem::path file(path);
-    return file.parent_path().string() == folder_ && file.filename().string().rfind(kPrefix, 0) == 0;
+    return file.parent_path().string() == folder_ && file.filename().string().rfind(prefix_, 0) == 0;
 }
 
 } // namespace platform::posix

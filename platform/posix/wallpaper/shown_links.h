@@ -10,20 +10,23 @@ namespace platform::posix {
 // desktop has taken a newer one, so the file on show is never deleted.
 class ShownLinks {
 public:
-    explicit ShownLinks(std::string folder) : folder_(std::move(folder)) {}
+    explicit ShownLinks(std::string folder, std::string prefix = "shown-")
+        : folder_(std::move(folder)), prefix_(std::move(prefix)) {}
 
     // A new link to the picture in the folder, or the picture's own path when
     // none can be made there (another file system, a folder without access).
     std::string Link(const std::string& picture) const;
-    // The desktop now shows `shown`: removes every other link. Nothing is
-    // removed after a refusal, which may have come after part of the desktop
-    // took the new link already (a second gsettings key that failed).
+    // The desktop now shows `shown`: removes every other link.
     void Keep(const std::string& shown) const;
+    // The desktop refused `shown` before any of its settings named it:
+    // removes it when it is a link of ours.
+    void Discard(const std::string& shown) const;
 
 private:
     bool IsOurs(const std::string& path) const;
 
     std::string folder_;
+    std::string prefix_; // of every name the links have
 };
 
 } // namespace platform::posix

@@ -58,7 +58,10 @@ public:
 
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
-        ChildProcess swaybg = ChildProcess::Start({"swaybg", "-o", "*", "-i", path, "-m", LayoutModeWord(layout)});
+        // These compositors keep no desktop colour: black shows around a
+        // centred picture, not swaybg's own grey.
+        ChildProcess swaybg
+            = ChildProcess::Start({"swaybg", "-o", "*", "-i", path, "-m", LayoutModeWord(layout), "-c", "#000000"});
         if (!swaybg)
             return ApplyResult::Failed(swaybg.StartError() == ENOENT ? "swaybg is not installed"
                                                                       : "swaybg could not be started");

@@ -20,6 +20,7 @@ class ListBox;
 class PreviewPicture;
 class ToolBar;
 class TrackBar;
+class WindowOpacity;
 class Zone;
 class QCheckBox;
 class QFrame;
@@ -130,6 +131,7 @@ private:
 
     QStringList arguments_;
     std::unique_ptr<platform::WallpaperService> wallpaperService_;
+    std::unique_ptr<WindowOpacity> opacity_;
     int alphaBlendValue_ = 255;
     int exitStatus_ = 0;
     bool endRequested_ = false;

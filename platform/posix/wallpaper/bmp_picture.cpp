@@ -1,0 +1,233 @@
+#include "posix/wallpaper/bmp_picture.h"
+
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+namespace platform::posix {
+
+namespace {
+
+// Rows are read in blocks of about this size.
+constexpr std::size_t kBlockBytes = 1024 * 1024;
+// Wider pictures are refused: each row is held whole, several times over.
+constexpr std::int64_t kMostWidth = 1 << 20;
+// The headers and the largest colour table lie within this.
+constexpr std::size_t kHeadersBytes = 14 + 124 + 16 + 256 * 4;
+
+constexpr std::uint32_t kCoreHeader = 12;
+constexpr std::uint32_t kInfoHeader = 40;
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kBitFields = 3;
+
+[[noreturn]] void Refuse(const std::string& why)
+{
+    throw ScreenPictureError("the picture " + why);
+}
+
+[[noreturn]] void CannotRead(int error)
+{
+    Refuse("cannot be read: " + SystemErrorMessage(error));
+}
+
+std::uint32_t Little(const std::vector<std::uint8_t>& data, std::size_t at, int bytes)
+{
+    if (at + static_cast<std::size_t>(bytes) > data.size())
+        Refuse("is not a complete BMP file");
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// Reads exactly `size` bytes at `offset`; false at the end of the file.
+bool ReadAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = pread(fd, data, size, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            CannotRead(errno);
+        }
+        if (got == 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+BmpPicture::BmpPicture(const std::string& path) : file_(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    if (!file_)
+        CannotRead(errno);
+    struct stat info {};
+    if (fstat(file_.get(), &info) != 0)
+        CannotRead(errno);
+    std::vector<std::uint8_t> start(std::min<std::uint64_t>(kHeadersBytes, static_cast<std::uint64_t>(info.st_size)));
+    if (!ReadAt(file_.get(), start.data(), start.size(), 0))
+        Refuse("is not a complete BMP file");
+    ReadHeaders(start, static_cast<std::uint64_t>(info.st_size));
+
+    const std::size_t blockRows = std::clamp<std::size_t>(kBlockBytes / rowBytes_, 1, static_cast<std::size_t>(height_));
+    read_.resize(rowBytes_ * blockRows);
+    if (!bgrx_)
+        converted_.resize(static_cast<std::size_t>(width_) * kBgrxBytes * blockRows);
+}
+
+void BmpPicture::ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64_t fileSize)
+{
+    if (start.size() < 2 || start[0] != 'B' || start[1] != 'M')
+        Refuse("is not a BMP file");
+    pixelOffset_ = Little(start, 10, 4);
+    const std::uint32_t infoSize = Little(start, 14, 4);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t compression = kUncompressed;
+    std::uint32_t coloursUsed = 0;
+    std::size_t paletteAt = 14 + infoSize;
+    std::size_t paletteEntryBytes = 4;
+    if (infoSize == kCoreHeader) {
+        width = Little(start, 18, 2);
+        height = Little(start, 20, 2);
+        bitsPerPixel_ = static_cast<int>(Little(start, 24, 2));
+        paletteEntryBytes = 3;
+    } else if (infoSize >= kInfoHeader) {
+        width = static_cast<std::int32_t>(Little(start, 18, 4));
+        height = static_cast<std::int32_t>(Little(start, 22, 4));
+        bitsPerPixel_ = static_cast<int>(Little(start, 28, 2));
+        compression = Little(start, 30, 4);
+        coloursUsed = Little(start, 46, 4);
+    } else {
+        Refuse("is not a BMP file");
+    }
+    topDown_ = height < 0;
+    height = topDown_ ? -height : height;
+    const bool paletted = bitsPerPixel_ == 1 || bitsPerPixel_ == 4 || bitsPerPixel_ == 8;
+    const bool masked = bitsPerPixel_ == 16 || bitsPerPixel_ == 32;
+    if (!paletted && !masked && bitsPerPixel_ != 24)
+        Refuse("is not a BMP file");
+    if (compression != kUncompressed && !(compression == kBitFields && masked))
+        Refuse("is a compressed BMP file, which cannot be shown");
+    if (width <= 0 || height <= 0)
+        Refuse("is not a BMP file");
+    if (width > kMostWidth)
+        Refuse("is too wide to be shown");
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    rowBytes_ = (static_cast<std::size_t>(width_) * static_cast<std::size_t>(bitsPerPixel_) + 31) / 32 * 4;
+    if (pixelOffset_ + static_cast<std::uint64_t>(rowBytes_) * static_cast<std::uint64_t>(height_) > fileSize)
+        Refuse("is not a complete BMP file");
+
+    if (masked) {
+        std::array<std::uint32_t, 3> masks{0x1Fu, 0x3E0u, 0x7C00u}; // blue, green, red: 5-5-5
+        if (bitsPerPixel_ == 32)
+            masks = {0xFFu, 0xFF00u, 0xFF0000u};
+        if (compression == kBitFields) {
+            // After an info header of 40 bytes, inside the larger ones.
+            const std::size_t at = 14 + kInfoHeader;
+            masks = {Little(start, at + 8, 4), Little(start, at + 4, 4), Little(start, at, 4)};
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            Channel& channel = channels_[i];
+            channel.mask = masks[i];
+            channel.shift = masks[i] ? std::countr_zero(masks[i]) : 0;
+            channel.largest = masks[i] >> channel.shift;
+        }
+        bgrx_ = bitsPerPixel_ == 32 && masks == std::array<std::uint32_t, 3>{0xFFu, 0xFF00u, 0xFF0000u};
+    }
+    if (paletted) {
+        const std::size_t most = std::size_t{1} << bitsPerPixel_;
+        const std::size_t entries = coloursUsed > 0 && coloursUsed < most ? coloursUsed : most;
+        palette_.assign(most * kBgrxBytes, 0);
+        for (std::size_t i = 0; i < entries; ++i) {
+            const std::size_t at = paletteAt + i * paletteEntryBytes;
+            if (at + 3 > start.size() || at + 3 > pixelOffset_)
+                break;
+            std::memcpy(&palette_[i * kBgrxBytes], &start[at], 3);
+        }
+    }
+}
+
+const std::uint8_t* BmpPicture::Row(int y)
+{
+    if (y < blockTop_ || y >= blockTop_ + blockRows_)
+        ReadBlock(y);
+    const auto index = static_cast<std::size_t>(y - blockTop_);
+    if (!bgrx_)
+        return converted_.data() + index * static_cast<std::size_t>(width_) * kBgrxBytes;
+    // The block holds its rows in the file's order.
+    return read_.data() + (topDown_ ? index : static_cast<std::size_t>(blockRows_) - 1 - index) * rowBytes_;
+}
+
+void BmpPicture::ReadBlock(int top)
+{
+    const int count = std::min(static_cast<int>(read_.size() / rowBytes_), height_ - top);
+    const int firstInFile = topDown_ ? top : height_ - top - count;
+    if (!ReadAt(file_.get(), read_.data(), rowBytes_ * static_cast<std::size_t>(count),
+                pixelOffset_ + static_cast<std::uint64_t>(firstInFile) * rowBytes_))
+        Refuse("is not a complete BMP file");
+    blockTop_ = top;
+    blockRows_ = count;
+    if (bgrx_)
+        return;
+    const std::size_t outBytes = static_cast<std::size_t>(width_) * kBgrxBytes;
+    for (int i = 0; i < count; ++i) {
+        const int inFile = topDown_ ? i : count - 1 - i;
+        ToBgrx(read_.data() + static_cast<std::size_t>(inFile) * rowBytes_,
+               converted_.data() + static_cast<std::size_t>(i) * outBytes);
+    }
+}
+
+void BmpPicture::ToBgrx(const std::uint8_t* row, std::uint8_t* out) const
+{
+    const auto width = static_cast<std::size_t>(width_);
+    switch (bitsPerPixel_) {
+    case 24:
+        for (std::size_t x = 0; x < width; ++x, row += 3, out += kBgrxBytes) {
+            std::memcpy(out, row, 3);
+            out[3] = 0;
+        }
+        return;
+    case 16:
+    case 32: {
+        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel_) / 8;
+        for (std::size_t x = 0; x < width; ++x, row += bytes, out += kBgrxBytes) {
+            std::uint32_t pixel = 0;
+            for (std::size_t i = bytes; i-- > 0;)
+                pixel = pixel << 8 | row[i];
+            for (std::size_t i = 0; i < 3; ++i) {
+                const Channel& channel = channels_[i];
+                const std::uint64_t value = (pixel & channel.mask) >> channel.shift;
+                out[i] = channel.largest ? static_cast<std::uint8_t>((value * 255 + channel.largest / 2) / channel.largest)
+                                         : 0;
+            }
+            out[3] = 0;
+        }
+        return;
+    }
+    default: {
+        // Indices fill each byte from its highest bits.
+        const int bits = bitsPerPixel_;
+        const unsigned mask = (1u << bits) - 1;
+        for (std::size_t x = 0; x < width; ++x, out += kBgrxBytes) {
+            const std::size_t bit = x * static_cast<std::size_t>(bits);
+            const unsigned index = (row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & mask;
+            std::memcpy(out, &palette_[index * kBgrxBytes], kBgrxBytes);
+        }
+    }
+    }
+}
+
+} // namespace platform::posix
