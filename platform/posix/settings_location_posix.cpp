@@ -1,25 +1,13 @@
-#include "platform/settings_location.h"
+#include "per_user_settings.h"
 
-#include "platform/file.h"
 #include "posix/xdg.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 
-namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// Only a folder that denies writing sends the settings elsewhere; any other
-// failure shows at the first write, with the file beside the program named.
 bool FolderDeniesWriting(const std::string& folder)
 {
     if (access(folder.c_str(), W_OK) == 0)
@@ -27,54 +15,14 @@ bool FolderDeniesWriting(const std::string& folder)
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
-bool Exists(const std::string& path)
+std::string PerUserSettingsPath()
 {
-    return access(path.c_str(), F_OK) == 0;
+    return posix::XdgConfigHome() + "/morvelant/morvelant.ini";
 }
 
-std::string ReadWhole(std::FILE* file)
+bool MakePerUserSettingsFolder()
 {
-    std::string text;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, got);
-    return text;
-}
-
-} // namespace
-
-SettingsLocation::SettingsLocation(std::string besideProgram)
-    : read_(std::move(besideProgram)), write_(read_)
-{
-    if (!FolderDeniesWriting(FolderOf(read_)))
-        return;
-    write_ = posix::XdgConfigHome() + "/morvelant/morvelant.ini";
-    if (Exists(write_))
-        read_ = write_;
-}
-
-bool SettingsLocation::PrepareWrite()
-{
-    if (read_ == write_)
-        return true;
-    // Made meanwhile, by another run of the program: it holds the newer settings.
-    if (Exists(write_)) {
-        read_ = write_;
-        return true;
-    }
-    if (!posix::MakeFolders(FolderOf(write_)))
-        return false;
-    int error = 0;
-    const FilePtr original = OpenForReading(read_, error);
-    if (original) {
-        const std::string text = ReadWhole(original.get());
-        if (std::ferror(original.get()) || WriteFileAtomically(write_, text) != 0)
-            return false;
-    } else if (error != ENOENT) {
-        return false;
-    }
-    read_ = write_;
-    return true;
+    return posix::MakeFolders(posix::XdgConfigHome() + "/morvelant");
 }
 
 } // namespace platform
