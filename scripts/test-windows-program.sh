@@ -213,17 +213,20 @@ check_zip() {
     return 0
 }
 
-# Every file the relinking command names is in the kit, or one of Qt's.
+# The relinking kit links: its command, with <Qt> the Qt the program was
+# built with, makes a program from the kit's files alone.
 check_relink_kit() {
-    local kit=$1 word missing=0
+    local kit=$1 qt=$2 word command=() started=$SECONDS
     for word in $(tr -d '\r' <"$kit/link-command.txt"); do
         case $word in
-            "<Qt>"/*) ;;
-            objects/*) [ -f "$kit/$word" ] || { fail "relink kit: $word is missing"; missing=1; } ;;
-            /*) fail "relink kit: the command names $word of the build machine"; missing=1 ;;
+            /*) fail "relink kit: the command names $word of the build machine" ;;
         esac
+        command+=("${word/#<Qt>/$qt}")
     done
-    return "$missing"
+    if ! (cd "$kit" && "${command[@]}" >"$work/relink.out" 2>&1) || [ ! -s "$kit/morvelant.exe" ]; then
+        fail "relink kit: the command does not link: $(head -c 2000 "$work/relink.out")"
+    fi
+    echo "  Relink kit: linked in $((SECONDS - started)) s"
 }
 
 # The installer, silently, into Program Files; a change run of the installed
@@ -434,7 +437,7 @@ test_program() {
     cmake -E chdir "$work" cmake -E tar xf "$package.zip"
     mv "$work/$(basename "$package")" "$work/package"
     program=$work/package/morvelant.exe
-    check_relink_kit "$work/package/relink" || true
+    check_relink_kit "$work/package/relink" "$cache/qt6-$arch"
     today=$(date +%-d)
     if ! wine_runs "$(wine_arch "$arch")"; then
         rm -rf "$work"
