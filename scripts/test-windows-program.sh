@@ -25,6 +25,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=wine-session.sh
 source "$root/scripts/wine-session.sh"
+# Emulated, the 32-bit Wine has too little memory for the program.
+unset MORVELANT_WINE32_EMULATED
 
 fail() {
     echo "FAIL: $*" >&2

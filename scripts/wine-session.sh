@@ -18,9 +18,10 @@
 # user-mode emulation (qemu-user-static): the loader re-executes its
 # preloader from its own folder, so a folder of its own holds copies of the
 # two and a preloader that goes through qemu again. Emulated, a prefix takes
-# minutes to create and hangs in it now and then (hence three tries), and
+# minutes to create and hangs in it now and then (hence three tries),
 # programs that end right after they start (a test that skips) may crash in
-# Wine's exit under it: a way to look at the 32-bit programs, not a check.
+# Wine's exit, and Wine's heap ends at about 112 MB, too little for the Qt
+# program: a way to look at the 32-bit test programs, not a check.
 WINE64=/usr/lib/wine/wine64
 WINE32_NATIVE=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver
@@ -61,8 +62,7 @@ wine_loader() {
 # Says why ARCH's programs cannot run here, and is false, when they cannot.
 wine_runs() {
     [ -n "$(wine_loader "$1")" ] && return 0
-    echo "not run under Wine: this machine cannot execute 32-bit programs" \
-        "(MORVELANT_WINE32_EMULATED=1 runs them under qemu, slowly and not reliably)"
+    echo "not run under Wine: this machine cannot execute 32-bit programs (scripts/wine-session.sh says more)"
     return 1
 }
 
