@@ -2,6 +2,7 @@
 
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
+#include "core/settings_file.h"
 #include "platform/wallpaper_service.h"
 
 #include <exception>

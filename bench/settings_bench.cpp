@@ -1,6 +1,7 @@
 // Loading and saving the wallpaper list must cost time in proportion to its
 // length: the settings file is parsed once per load and written once per save.
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "side_by_side.h"
 

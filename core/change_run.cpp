@@ -3,12 +3,14 @@
 #include "platform/ascii.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 
 #include <chrono>
 #include <ctime>
 #include <ostream>
 #include <random>
+#include <string>
 
 namespace core {
 
@@ -22,21 +24,6 @@ std::int32_t RandomPosition()
 }
 
 } // namespace
-
-StartupSettings ReadStartupSettings(const std::function<void(const std::string&)>& listed)
-{
-    StartupSettings settings;
-    OpenSettings();
-    WallpaperList.Reset();
-    if (ReadSettingInteger("MainForm", "Status", 0) != 0) {
-        settings.opacity = ReadSettingInteger("MainForm", "Przezroczystosc", 255);
-        LoadWallpaperList(listed);
-    }
-    settings.listOrder = ReadSettingBool("MainForm", "Kolejnosc", true);
-    settings.eachNewDay = ReadSettingBool("MainForm", "Czestotliwosc", true);
-    settings.directory = ReadSettingString("MainForm", "Katalog", "");
-    return settings;
-}
 
 bool ChangeRunAsked(std::string_view firstArgument)
 {
@@ -68,22 +55,22 @@ bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop&
 {
     // Each-new-day mode applies nothing on a second run the same day; the list
     // position then stays, so that no picture is passed over.
-    const bool apply = !eachNewDay || ReadSettingInteger("MainForm", "KiedyOstatnio", today) != today;
+    const bool apply = !eachNewDay || ReadLastChangeRunDay(today) != today;
 
     std::int32_t position = 0;
     if (listOrder) {
-        position = ReadSettingInteger("MainForm", "NrOstTapety", 0);
+        position = ReadChangeRunPosition();
         // A position outside the list (hand-edited, or the list got shorter) starts over.
         if (position < 0 || position >= WallpaperCount())
             position = 0;
         if (apply)
-            WriteSettingInteger("MainForm", "NrOstTapety", position == WallpaperCount() - 1 ? 0 : position + 1);
+            WriteChangeRunPosition(position == WallpaperCount() - 1 ? 0 : position + 1);
     } else {
         position = RandomPosition();
     }
 
     const bool shown = !apply || SetWallpaper(WallpaperList.At(position), desktop);
-    WriteSettingInteger("MainForm", "KiedyOstatnio", today);
+    WriteLastChangeRunDay(today);
     CloseSettings();
     return shown;
 }

@@ -1,8 +1,9 @@
 #include "core/set_wallpaper.h"
 
 #include "core/error.h"
+#include "core/picture/picture_file.h"
+#include "core/wallpaper_entry.h"
 #include "picture/jpeg_bitmap.h"
-#include "platform/ascii.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
@@ -13,23 +14,23 @@ namespace core {
 
 namespace {
 
-struct Style {
+// The desktop style values of a layout.
+struct StyleValues {
     const char* tileWallpaper;
     const char* wallpaperStyle;
-    platform::WallpaperLayout layout;
 };
 
-// Centred, stretched, and tiled for every other code.
-Style StyleFor(char styleCode)
+StyleValues StyleValuesFor(platform::WallpaperLayout layout)
 {
-    switch (styleCode) {
-    case '0':
-        return {"0", "0", platform::WallpaperLayout::Centred};
-    case '1':
-        return {"0", "2", platform::WallpaperLayout::Stretched};
-    default:
-        return {"1", "0", platform::WallpaperLayout::Tiled};
+    switch (layout) {
+    case platform::WallpaperLayout::Centred:
+        return {"0", "0"};
+    case platform::WallpaperLayout::Stretched:
+        return {"0", "2"};
+    case platform::WallpaperLayout::Tiled:
+        break;
     }
+    return {"1", "0"};
 }
 
 void SetStyleValue(platform::RegistryKey* key, const char* name, const char* data)
@@ -40,33 +41,23 @@ void SetStyleValue(platform::RegistryKey* key, const char* name, const char* dat
 
 } // namespace
 
-bool IsJpegPath(std::string_view path)
-{
-    const auto folder = path.find_last_of(platform::kPathDelimiters);
-    const std::string_view name = folder == std::string_view::npos ? path : path.substr(folder + 1);
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
-    const std::string_view extension = name.substr(dot + 1);
-    return platform::EqualsIgnoringCase(extension, "jpg") || platform::EqualsIgnoringCase(extension, "jpeg");
-}
-
 bool SetWallpaper(const std::string& entry, const Desktop& desktop)
 {
     // Closed when this returns or raises, after the wallpaper call.
     const std::unique_ptr<platform::RegistryKey> key =
         platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop\\");
-    const Style style = StyleFor(entry.empty() ? '\0' : entry.front());
-    SetStyleValue(key.get(), "TileWallpaper", style.tileWallpaper);
-    SetStyleValue(key.get(), "WallpaperStyle", style.wallpaperStyle);
+    const platform::WallpaperLayout layout = WallpaperEntryLayout(entry);
+    const StyleValues values = StyleValuesFor(layout);
+    SetStyleValue(key.get(), "TileWallpaper", values.tileWallpaper);
+    SetStyleValue(key.get(), "WallpaperStyle", values.wallpaperStyle);
 
-    std::string path = entry.empty() ? std::string() : entry.substr(1);
-    if (IsJpegPath(path)) {
+    std::string path = WallpaperEntryPath(entry);
+    if (PictureKindOf(path) == PictureKind::Jpeg) {
         std::string bitmap = platform::ConvertedBitmapPath();
         ConvertJpegToBitmap(path, bitmap, desktop.colorDepth);
         path = std::move(bitmap);
     }
-    return desktop.service.SetDeskWallpaper(path, style.layout);
+    return desktop.service.SetDeskWallpaper(path, layout);
 }
 
 } // namespace core

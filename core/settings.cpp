@@ -8,7 +8,7 @@
 
 namespace core {
 
-std::unique_ptr<SettingsAccessor> SettingsIni;
+std::optional<platform::SettingsLocation> SettingsIni;
 
 namespace {
 
@@ -18,7 +18,7 @@ std::optional<std::string>& SettingsPathOverride()
     return path;
 }
 
-SettingsAccessor& Accessor()
+platform::SettingsLocation& Settings()
 {
     if (!SettingsIni)
         OpenSettings();
@@ -30,6 +30,15 @@ SettingsAccessor& Accessor()
     throw Error(FormatMessage("Unable to write to %s", {path}));
 }
 
+// The file to write, readied for the write.
+const std::string& PreparedWritePath()
+{
+    platform::SettingsLocation& settings = Settings();
+    if (!settings.PrepareWrite())
+        RaiseUnableToWrite(settings.WritePath());
+    return settings.WritePath();
+}
+
 std::string IntegerText(std::int32_t value)
 {
     return std::to_string(value);
@@ -38,14 +47,6 @@ std::string IntegerText(std::int32_t value)
 const char* BoolText(bool value)
 {
     return value ? "1" : "0";
-}
-
-void Write(const char* section, const char* key, const char* value)
-{
-    SettingsAccessor& settings = Accessor();
-    settings.PrepareWrite();
-    if (!platform::WriteIniString(section, key, value, settings.WritePath()))
-        RaiseUnableToWrite(settings.WritePath());
 }
 
 int HexDigit(char c)
@@ -60,12 +61,6 @@ int HexDigit(char c)
 }
 
 } // namespace
-
-void SettingsAccessor::PrepareWrite()
-{
-    if (!location_.PrepareWrite())
-        RaiseUnableToWrite(location_.WritePath());
-}
 
 std::string SettingsPathFor(std::string_view executablePath)
 {
@@ -90,12 +85,12 @@ void SetSettingsFilePath(std::string path)
 
 void OpenSettings()
 {
-    SettingsIni = std::make_unique<SettingsAccessor>(SettingsFilePath());
+    SettingsIni.emplace(SettingsFilePath());
 }
 
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
-    return platform::ReadIniString(section, key, defaultValue, platform::kProfileReadSize, Accessor().ReadPath());
+    return platform::ReadIniString(section, key, defaultValue, platform::kProfileReadSize, Settings().ReadPath());
 }
 
 std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue)
@@ -110,7 +105,9 @@ bool ReadSettingBool(std::string_view section, std::string_view key, bool defaul
 
 void WriteSettingString(std::string_view section, std::string_view key, std::string_view value)
 {
-    Write(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str());
+    const std::string& path = PreparedWritePath();
+    if (!platform::WriteIniString(section, key, value, path))
+        RaiseUnableToWrite(path);
 }
 
 void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value)
@@ -118,33 +115,21 @@ void WriteSettingInteger(std::string_view section, std::string_view key, std::in
     WriteSettingString(section, key, IntegerText(value));
 }
 
-void WriteSettingBool(std::string_view section, std::string_view key, bool value)
-{
-    WriteSettingString(section, key, BoolText(value));
-}
-
-void EraseSettingSection(std::string_view section)
-{
-    Write(std::string(section).c_str(), nullptr, nullptr);
-}
-
 void CloseSettings()
 {
     if (SettingsIni)
-        platform::WriteIniString(nullptr, nullptr, nullptr, SettingsIni->WritePath());
+        platform::FlushIniFile(SettingsIni->WritePath());
     SettingsIni.reset();
 }
 
 SettingsBatch SettingsBatch::ForReading()
 {
-    return SettingsBatch(Accessor().ReadPath());
+    return SettingsBatch(Settings().ReadPath());
 }
 
 SettingsBatch SettingsBatch::ForWriting()
 {
-    SettingsAccessor& settings = Accessor();
-    settings.PrepareWrite();
-    return SettingsBatch(settings.WritePath());
+    return SettingsBatch(PreparedWritePath());
 }
 
 std::string SettingsBatch::ReadString(std::string_view section, std::string_view key,
@@ -155,7 +140,7 @@ std::string SettingsBatch::ReadString(std::string_view section, std::string_view
 
 void SettingsBatch::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!batch_.Write(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str()))
+    if (!batch_.Write(section, key, value))
         RaiseUnableToWrite(path_);
 }
 
@@ -171,7 +156,7 @@ void SettingsBatch::WriteBool(std::string_view section, std::string_view key, bo
 
 void SettingsBatch::EraseSection(std::string_view section)
 {
-    if (!batch_.Write(std::string(section).c_str(), nullptr, nullptr))
+    if (!batch_.EraseSection(section))
         RaiseUnableToWrite(path_);
 }
 

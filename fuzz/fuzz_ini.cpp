@@ -1,10 +1,10 @@
 // The settings file's INI document: whatever the file holds, writing it back
 // unchanged gives the same bytes; writing one key changes that key's line
 // only (it keeps its own line end), or adds one line (and its section);
-// erasing a key only drops lines; no value read holds a line-end character,
-// and a value written reads back, also from the written text.
+// erasing a section only drops lines; no value read holds a line-end
+// character, and a value written reads back, also from the written text.
 //
-// Input: text \0 section \0 key \0 value \0 operation ("e" erases the key).
+// Input: text \0 section \0 key \0 value \0 operation ("e" erases the section).
 #include "fields.h"
 #include "posix/ini_document.h"
 
@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!old || !HasLineEnd(*old), "a value read holds a line end", old.value_or(""));
 
     if (erase) {
-        document.EraseKey(section, key);
+        document.EraseSection(section);
         const std::string written = document.Serialize();
-        Check(!document.Get(section, key), "an erased key still reads");
-        // Only lines go (every line of the key, duplicates included); the
+        Check(!document.Get(section, key), "a key of an erased section still reads");
+        // Only lines go (every line of the section, duplicates included); the
         // others stay as they were, in their order.
         const auto before = Lines(text);
         const auto after = Lines(written);
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto line : after) {
             while (at < before.size() && before[at] != line)
                 ++at;
-            Check(at < before.size(), "erasing a key changed another line", std::string(line));
+            Check(at < before.size(), "erasing a section changed another line", std::string(line));
             ++at;
         }
         return 0;

@@ -95,7 +95,8 @@ void IniSeeds()
     Seed("fuzz_ini", "bom-comments-quotes",
          Fields({"\xEF\xBB\xBF[mainform]\n# komentarz\n  status = \"1\" \n\n[MainForm]\nStatus=2\n\n[Tapety]\n",
                  "MAINFORM", "STATUS", " '7' "}));
-    Seed("fuzz_ini", "erase-duplicates", Fields({"[Tapety]\n0=1/a.jpg\r\n1=0/b.bmp\n0=2/c.jpg\n", "Tapety", "0", "", "e"}));
+    Seed("fuzz_ini", "erase-duplicates",
+         Fields({"[Tapety]\n0=1/a.jpg\r\n[MainForm]\nStatus=1\n[tapety]\n0=2/c.jpg\n", "Tapety", "0", "", "e"}));
     Seed("fuzz_ini", "stray-cr", Fields({"[MainForm]\nStatus=1\r\r\nKatalog=/a\rb\n", "MainForm", "Katalog", "/c"}));
 }
 

@@ -16,6 +16,9 @@ packages=(
     dbus-daemon dbus-bin libglib2.0-bin gsettings-desktop-schemas
     mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3
     feh hsetroot desktop-file-utils x11-xserver-utils
+    # the light desktops' own programs, run for real by the back ends' tests:
+    # sway with swaybg and grim to read its screen, LXDE's and LXQt's file managers
+    sway swaybg grim pcmanfm pcmanfm-qt
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
     # the X server: its pixel formats, for the converted bitmap's depth, and
@@ -38,18 +41,4 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14 libglib2.0-dev
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-# Another install running at the same moment is waited for, not failed on.
-apt=(apt-get -o DPkg::Lock::Timeout=600)
-"${sudo[@]}" "${apt[@]}" update -q
-"${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+"$(dirname "$0")/install-packages.sh" "${packages[@]}"

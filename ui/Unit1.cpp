@@ -7,6 +7,8 @@
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/wallpaper_entry.h"
 #include "core/wallpaper_list.h"
 #include "directory_list_box.h"
 #include "drive_combo_box.h"
@@ -417,7 +419,7 @@ void TForm1::FileListDblClick()
     // clear the desktop's wallpaper.
     if (FileList->ItemIndex() < 0)
         return;
-    core::SetWallpaper("0" + FileList->FileName().toStdString(), Desktop());
+    core::SetWallpaper(core::NewWallpaperEntry(FileList->FileName().toStdString()), Desktop());
 }
 
 std::string* TForm1::SelectedEntry() const
@@ -431,7 +433,7 @@ void TForm1::ListBox1Click()
     const std::string* entry = SelectedEntry();
     if (!entry)
         return;
-    const QString path = QString::fromStdString(entry->substr(1));
+    const QString path = QString::fromStdString(core::WallpaperEntryPath(*entry));
     ApplyControlStates(WindowState::EntryClickedBeforePreview);
     if (PodgladChkBox->isChecked()) {
         PodgladImg->LoadFromFile(path);
@@ -440,8 +442,7 @@ void TForm1::ListBox1Click()
     FileList->SetItemIndex(-1);
     ApplyControlStates(WindowState::EntryClickedAfterPreview);
     SetPathLabel(path);
-    const char styleCode = entry->front();
-    WyrownanieCombo->SetItemIndex(styleCode >= '0' && styleCode <= '9' ? styleCode - '0' : 0);
+    WyrownanieCombo->SetItemIndex(core::WallpaperEntryStyleIndex(*entry));
 }
 
 void TForm1::ListBox1DblClick()
@@ -459,7 +460,7 @@ void TForm1::PodgladChkBoxClick()
     if (FileList->ItemIndex() >= 0)
         PodgladImg->LoadFromFile(FileList->FileName());
     if (const std::string* entry = SelectedEntry())
-        PodgladImg->LoadFromFile(QString::fromStdString(entry->substr(1)));
+        PodgladImg->LoadFromFile(QString::fromStdString(core::WallpaperEntryPath(*entry)));
     PodgladImg->show();
 }
 
@@ -469,7 +470,7 @@ void TForm1::ToolButton1Click()
     const QString path = FileList->FileName();
     if (path.isEmpty())
         return;
-    const std::string entry = "0" + path.toStdString();
+    const std::string entry = core::NewWallpaperEntry(path.toStdString());
     core::WallpaperList.Append(entry);
     ListBox1->addItem(QString::fromStdString(core::WallpaperDisplayName(entry)));
     const int next = FileList->ItemIndex() + 1;
@@ -505,7 +506,7 @@ void TForm1::ToolButton2Click()
 void TForm1::WyrownanieComboChange()
 {
     if (std::string* entry = SelectedEntry())
-        entry->front() = static_cast<char>('0' + WyrownanieCombo->ItemIndex());
+        core::SetWallpaperEntryStyle(*entry, WyrownanieCombo->ItemIndex());
 }
 
 void TForm1::TrackBar1Change()

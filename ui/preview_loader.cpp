@@ -4,8 +4,6 @@
 #include "core/picture/picture_file.h"
 #include "core/picture/preview.h"
 
-#include <QFileInfo>
-
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -50,7 +48,7 @@ public:
     QImage Render(QSize drawn) override
     {
         if (!decoded_)
-            decoded_ = ImageOf(core::DecodeJpegPreview(path_.toStdString(), SizeOf(size_), SizeOf(drawn)));
+            decoded_ = ImageOf(core::DecodeJpegPreview(path_.toStdString(), SizeOf(drawn)));
         return *decoded_;
     }
 
@@ -91,20 +89,20 @@ std::shared_ptr<PreviewSource> LoadIcon(const QString& path)
 
 std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
-    const QString kind = extension.toLower();
-    if (kind == "bmp")
+    const std::string file = path.toStdString();
+    switch (core::PictureKindOf(file)) {
+    case core::PictureKind::Bitmap:
         return LoadBitmap(path);
-    if (kind == "jpg" || kind == "jpeg")
+    case core::PictureKind::Jpeg:
         return LoadJpeg(path);
-    if (kind == "ico")
+    case core::PictureKind::Icon:
         return LoadIcon(path);
-    if (kind == "wmf" || kind == "emf") {
+    case core::PictureKind::Metafile:
         // Recognised, but no library at hand draws metafiles: the preview stays empty.
-        core::OpenPictureFile(path.toStdString());
+        core::OpenPictureFile(file);
         return std::make_shared<ImagePicture>(QImage());
+    case core::PictureKind::Unknown:
+        break;
     }
-    throw Error(FormatMessage("Unknown picture file extension (.%s)", {extension.toStdString()}));
+    throw Error(FormatMessage("Unknown picture file extension (.%s)", {std::string(core::PictureExtension(file))}));
 }

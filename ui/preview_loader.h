@@ -19,8 +19,8 @@ public:
     virtual QImage Render(QSize drawn) = 0;
 };
 
-// Reads a picture file by the kind its extension names: "bmp", "jpg" and
-// "jpeg", "ico", "wmf" and "emf". Raises core::Error with the loader's message
+// Reads a picture file by the kind its extension names (core::PictureKindOf).
+// Raises core::Error with the loader's message
 // when the kind is unknown, the file cannot be opened or its header is not
 // valid. A zero-length bitmap loads as an empty picture.
 std::shared_ptr<PreviewSource> LoadPreviewPicture(const QString& path);

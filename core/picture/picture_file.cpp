@@ -1,11 +1,34 @@
 #include "core/picture/picture_file.h"
 
 #include "core/error.h"
+#include "platform/ascii.h"
 #include "platform/system.h"
 
 #include <cstdio>
 
 namespace core {
+
+std::string_view PictureExtension(std::string_view path)
+{
+    const auto folder = path.find_last_of(platform::kPathDelimiters);
+    const std::string_view name = folder == std::string_view::npos ? path : path.substr(folder + 1);
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+PictureKind PictureKindOf(std::string_view path)
+{
+    const std::string extension = platform::AsciiLower(PictureExtension(path));
+    if (extension == "bmp")
+        return PictureKind::Bitmap;
+    if (extension == "jpg" || extension == "jpeg")
+        return PictureKind::Jpeg;
+    if (extension == "ico")
+        return PictureKind::Icon;
+    if (extension == "wmf" || extension == "emf")
+        return PictureKind::Metafile;
+    return PictureKind::Unknown;
+}
 
 platform::FilePtr OpenPictureFile(const std::string& path)
 {

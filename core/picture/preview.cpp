@@ -43,6 +43,11 @@ std::uint64_t BitmapEnd(const std::vector<char>& data, std::uint32_t infoSize)
     return Read<std::uint32_t>(data, 10) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
 }
 
+PictureSize SizeOf(const jpeg_decompress_struct& info)
+{
+    return {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+}
+
 bool TooLargeToPreview(PictureSize size, bool progressive)
 {
     // Even at 1/8 each of these pixels costs decoding work on the window's
@@ -75,7 +80,7 @@ PictureSize ReadJpegSize(const std::string& path)
     const platform::FilePtr file = OpenPictureFile(path);
     JpegDecoder decoder(file.get());
     decoder.ReadHeader();
-    return {static_cast<int>(decoder.info().image_width), static_cast<int>(decoder.info().image_height)};
+    return SizeOf(decoder.info());
 }
 
 int JpegScaleFor(PictureSize size, PictureSize drawn)
@@ -89,12 +94,15 @@ int JpegScaleFor(PictureSize size, PictureSize drawn)
     return 1;
 }
 
-Pixels DecodeJpegPreview(const std::string& path, PictureSize size, PictureSize drawn)
+Pixels DecodeJpegPreview(const std::string& path, PictureSize drawn)
 {
     const platform::FilePtr file = OpenPictureFile(path);
     JpegDecoder decoder(file.get());
     decoder.ReadHeader();
     jpeg_decompress_struct& info = decoder.info();
+    // The file may have changed since its size was first read: the bounds
+    // hold for the picture decoded.
+    const PictureSize size = SizeOf(info);
     if (TooLargeToPreview(size, info.progressive_mode))
         return {};
     info.scale_num = 1;

@@ -213,21 +213,6 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         target->Index();
 }
 
-void IniDocument::EraseKey(std::string_view section, std::string_view key)
-{
-    Section* target = Find(section);
-    if (!target)
-        return;
-    const std::string folded = Fold(key);
-    const auto before = target->lines.size();
-    std::erase_if(target->lines, [&](const std::string& line) {
-        const auto lineKey = KeyOf(line);
-        return lineKey && Fold(*lineKey) == folded;
-    });
-    if (target->lines.size() != before)
-        target->Index();
-}
-
 void IniDocument::EraseSection(std::string_view section)
 {
     const std::string folded = Fold(section);

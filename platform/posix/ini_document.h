@@ -24,7 +24,6 @@ public:
     // Replaces the key's value, or adds the key at the end of its section, or
     // the section at the end of the file.
     void Set(std::string_view section, std::string_view key, std::string_view value);
-    void EraseKey(std::string_view section, std::string_view key);
     void EraseSection(std::string_view section);
 
 private:

@@ -137,19 +137,14 @@ bool Store(const std::string& path, IniDocument document)
 }
 
 // A line break inside a value would turn the rest of it into lines of its own.
-bool HasLineBreak(const char* text)
+bool HasLineBreak(std::string_view text)
 {
-    return text && std::strpbrk(text, "\r\n");
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-void Apply(IniDocument& document, const char* section, const char* key, const char* value)
+bool HasLineBreak(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!key)
-        document.EraseSection(section);
-    else if (!value)
-        document.EraseKey(section, key);
-    else
-        document.Set(section, key, value);
+    return HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value);
 }
 
 // The value as the system's buffer would hold it: up to a NUL byte and at
@@ -188,18 +183,21 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
     return ReadFrom(Load(path).get(), section, key, defaultValue, size);
 }
 
-bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
+bool WriteIniString(std::string_view section, std::string_view key, std::string_view value, const std::string& path)
 {
-    if (!section)
-        return true; // files are written at once; there is no cached copy to write out
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (HasLineBreak(section, key, value))
         return false;
     const auto current = Load(path);
     if (!current)
         return false;
     IniDocument changed = *current;
-    Apply(changed, section, key, value);
+    changed.Set(section, key, value);
     return Store(path, std::move(changed));
+}
+
+void FlushIniFile(const std::string&)
+{
+    // Files are written at once; there is no copy in memory to write out.
 }
 
 struct ProfileBatch::Version {
@@ -223,13 +221,19 @@ std::string ProfileBatch::Read(std::string_view section, std::string_view key, s
     return ReadFrom(&version_->document, section, key, defaultValue, size);
 }
 
-bool ProfileBatch::Write(const char* section, const char* key, const char* value)
+bool ProfileBatch::Write(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!version_ || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (!version_ || HasLineBreak(section, key, value))
         return false;
-    if (!section)
-        return true; // the batch is written at once by Commit()
-    Apply(version_->document, section, key, value);
+    version_->document.Set(section, key, value);
+    return true;
+}
+
+bool ProfileBatch::EraseSection(std::string_view section)
+{
+    if (!version_ || HasLineBreak(section))
+        return false;
+    version_->document.EraseSection(section);
     return true;
 }
 

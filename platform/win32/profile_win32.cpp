@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 // A line break inside a value would turn the rest of it into lines of its own.
-bool HasLineBreak(const char* text)
+bool HasLineBreak(std::string_view text)
 {
-    return text && std::strpbrk(text, "\r\n");
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 std::string FolderOf(const std::string& path)
@@ -35,11 +35,20 @@ std::string ReadFrom(const std::string& file, std::string_view section, std::str
     return value;
 }
 
-bool WriteTo(const std::string& file, const char* section, const char* key, const char* value)
+bool WriteTo(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    return ::WritePrivateProfileStringA(section, key, value, file.c_str()) != 0;
+    return ::WritePrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
+                                        std::string(value).c_str(), file.c_str()) != 0;
+}
+
+// The system's call with a null key removes the whole section.
+bool EraseSectionOf(const std::string& file, std::string_view section)
+{
+    if (HasLineBreak(section))
+        return false;
+    return ::WritePrivateProfileStringA(std::string(section).c_str(), nullptr, nullptr, file.c_str()) != 0;
 }
 
 } // namespace
@@ -53,9 +62,15 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
     return ReadFrom(path, section, key, defaultValue, size);
 }
 
-bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path)
+bool WriteIniString(std::string_view section, std::string_view key, std::string_view value, const std::string& path)
 {
     return WriteTo(path, section, key, value);
+}
+
+// The system's call with every argument but the file null.
+void FlushIniFile(const std::string& path)
+{
+    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
 // A copy of the file beside it, which the system's functions read and write
@@ -89,9 +104,14 @@ std::string ProfileBatch::Read(std::string_view section, std::string_view key, s
     return ReadFrom(version_ ? version_->copy : path_, section, key, defaultValue, size);
 }
 
-bool ProfileBatch::Write(const char* section, const char* key, const char* value)
+bool ProfileBatch::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     return version_ && WriteTo(version_->copy, section, key, value);
+}
+
+bool ProfileBatch::EraseSection(std::string_view section)
+{
+    return version_ && EraseSectionOf(version_->copy, section);
 }
 
 bool ProfileBatch::Commit()
@@ -99,8 +119,8 @@ bool ProfileBatch::Commit()
     if (!version_)
         return false;
     const std::unique_ptr<Version> version = std::move(version_);
-    // Writes out the system's cached copy before the file is put in place.
-    ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, version->copy.c_str());
+    // The system's cached copy goes out before the file is put in place.
+    FlushIniFile(version->copy);
     const bool replaced = ReplaceWith(path_, version->copy);
     if (!replaced)
         DeleteFileA(version->copy.c_str());

@@ -4,6 +4,7 @@
 // standard error when it raised one.
 #include "core/autostart.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 
 #include <cstdio>

@@ -2,6 +2,7 @@
 #include "core/error.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "support/recording_wallpaper_service.h"
 #include "support/sandbox.h"
@@ -81,7 +82,7 @@ TEST_P(ChangeRun, PicksAppliesAndRecords)
     EXPECT_EQ(*calls, expected);
     EXPECT_EQ(Stored("NrOstTapety"), GetParam().next);
     EXPECT_EQ(Stored("KiedyOstatnio"), std::to_string(kToday)) << "today is recorded in both modes";
-    EXPECT_EQ(SettingsIni, nullptr) << "the run closes the settings";
+    EXPECT_FALSE(SettingsIni.has_value()) << "the run closes the settings";
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangeRun, ChangeRun, testing::Values(
@@ -135,7 +136,7 @@ TEST_P(FailingChangeRun, StopsAtTheFailingStep)
     // The first picture is a broken JPEG.
     pictures[0] = sandbox.Write("pics/broken.jpg", "not a picture");
     EXPECT_THROW(Run("NrOstTapety=0\nKiedyOstatnio=3\n"), Error);
-    EXPECT_NE(SettingsIni, nullptr) << "the settings stay open";
+    EXPECT_TRUE(SettingsIni.has_value()) << "the settings stay open";
     EXPECT_EQ(Stored("NrOstTapety"), "1") << "the position written before the failure stays";
     EXPECT_EQ(Stored("KiedyOstatnio"), "3");
     EXPECT_TRUE(calls->empty());

@@ -2,6 +2,7 @@
 // program installed system-wide: the settings go to a per-user copy.
 #include "core/error.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "support/sandbox.h"
 #include "support/unprivileged.h"

@@ -1,5 +1,6 @@
 #include "core/error.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "platform/profile.h"
 #include "support/sandbox.h"
@@ -60,26 +61,6 @@ protected:
     Sandbox sandbox;
     std::string path;
 };
-
-struct DisplayNameCase {
-    const char* name;
-    const char* entry;
-    const char* shown;
-};
-
-class DisplayName : public testing::TestWithParam<DisplayNameCase> {};
-
-TEST_P(DisplayName, IsTextAfterLastSeparator)
-{
-    EXPECT_EQ(WallpaperDisplayName(Native(GetParam().entry)), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(WallpaperList, DisplayName, testing::Values(
-    DisplayNameCase{"FullPath", "1/home/ania/Obrazy/las.jpg", "las.jpg"},
-    DisplayNameCase{"RootFolder", "0/a.jpg", "a.jpg"},
-    DisplayNameCase{"NoSeparatorKeepsStyleCode", "0las.jpg", "0las.jpg"},
-    DisplayNameCase{"TrailingSeparator", "0/home/", ""}
-), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallpaperListTest, LoadSkipsMissingPicturesAndStopsAtFirstGap)
 {

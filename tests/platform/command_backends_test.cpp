@@ -1,9 +1,13 @@
-// Back ends whose tools cannot run here: sway refuses to run as root, swaybg
-// needs a Wayland compositor, and LXQt's and LXDE's file managers need their
-// desktops. Stand-in programs of the same names, first on PATH, record the
-// argument vectors they are started with, which is what those tools act on.
+// The command-line back ends against the real programs, started headless by
+// tests/desktops/harness.sh: sway, which runs its own swaybg; a swaybg of ours
+// under sway without a background of its own, as on the compositors that have
+// no wallpaper command (Hyprland, river...); LXDE's
+// and LXQt's file managers drawing their desktops on an X server. Each is
+// judged on the screen read back, with a picture whose path holds what a
+// shell or sway's command parser would take apart. A desktop whose packages
+// are missing skips its tests, saying so.
 #include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/sway.h"
+#include "support/desktop_session.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -12,156 +16,165 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 using namespace platform::posix;
-using testing_support::ReadFile;
+using testing_support::AwaitColours;
+using testing_support::ColourAt;
+using testing_support::DesktopSession;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
+using testing_support::TwoColourBitmap;
 
 namespace {
 
-using Arguments = std::vector<std::string>;
+namespace fs = std::filesystem;
 
-class StandIns : public testing::Test {
-protected:
-    Sandbox sandbox;
-    ScopedEnv path{"PATH", (sandbox / "bin") + ":/usr/bin:/bin"};
-    std::string record = sandbox / "record";
-    ScopedEnv recordVariable{"RECORD", record};
-    std::string picture = sandbox.Write("pics/My \"Best\" $x 100%/a b.bmp", "x");
-
-    // A program that appends its arguments, NUL-separated and ended by a
-    // line break, to $RECORD, then runs `then`.
-    void StandIn(const std::string& name, const std::string& then) const
-    {
-        const std::string file = sandbox.Write("bin/" + name,
-            "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" >> \"$RECORD\"\necho >> \"$RECORD\"\n" + then + "\n");
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-    }
-
-    std::vector<Arguments> Calls() const
-    {
-        std::vector<Arguments> calls;
-        const std::string text = ReadFile(record);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const auto end = text.find('\n', start);
-            Arguments arguments;
-            const std::string line = text.substr(start, end - start);
-            for (std::size_t at = 0; at < line.size();) {
-                const auto nul = line.find('\0', at);
-                arguments.push_back(line.substr(at, nul - at));
-                at = nul + 1;
-            }
-            arguments[0] = std::filesystem::path(arguments[0]).filename().string();
-            calls.push_back(arguments);
-            start = end + 1;
-        }
-        return calls;
-    }
-};
+constexpr std::uint32_t kLeft = 0xe03030;
+constexpr std::uint32_t kRight = 0x3060f0;
+constexpr std::uint32_t kBackground = DesktopSession::kBackground;
 
 struct ModeCase {
     WallpaperLayout layout;
     const char* mode;
+    // On a 640x480 output, for a 160x120 picture whose halves are kLeft and
+    // kRight: centred in the middle with the desktop's colour around it,
+    // stretched from corner to corner, tiled from the top-left corner.
+    std::vector<ColourAt> points;
 };
 
 const ModeCase kModes[] = {
-    {WallpaperLayout::Centred, "center"},
-    {WallpaperLayout::Stretched, "stretch"},
-    {WallpaperLayout::Tiled, "tile"},
+    {WallpaperLayout::Centred, "center", {{280, 240, kLeft}, {360, 240, kRight}, {40, 240, kBackground}}},
+    {WallpaperLayout::Stretched, "stretch", {{40, 60, kLeft}, {300, 240, kLeft}, {600, 420, kRight}}},
+    {WallpaperLayout::Tiled, "tile", {{40, 60, kLeft}, {120, 60, kRight}, {200, 180, kLeft}, {600, 420, kRight}}},
 };
 
-class SwayMode : public StandIns, public testing::WithParamInterface<ModeCase> {};
-
-TEST_P(SwayMode, SendsTheBackgroundCommandForEveryOutput)
+std::string ModeName(const testing::TestParamInfo<ModeCase>& info)
 {
-    StandIn("swaymsg", "echo '[ { \"success\": true } ]'");
+    return info.param.mode;
+}
+
+// The same points on the output `offset` pixels to the right.
+std::vector<ColourAt> Shifted(std::vector<ColourAt> points, int offset)
+{
+    for (ColourAt& point : points)
+        point.x += offset;
+    return points;
+}
+
+class OnDesktop : public testing::Test {
+protected:
+    Sandbox sandbox;
+    std::optional<DesktopSession> desktop;
+    std::string picture;
+
+    // Skips the test, saying why, when the desktop cannot start here.
+    void Start(const std::string& name, int outputs = 1)
+    {
+        desktop.emplace(name, outputs);
+        if (!*desktop)
+            GTEST_SKIP() << desktop->SkipReason();
+        picture = sandbox.Write("pics/My \"Best\" $x 100% zażółć/a b.bmp", TwoColourBitmap(160, 120, kLeft, kRight));
+        // sway's own swaybg runs as the unprivileged user sway runs as.
+        for (fs::path folder = fs::path(picture).parent_path(); folder != sandbox.path().parent_path();
+             folder = folder.parent_path())
+            fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(picture, fs::perms::others_read, fs::perm_options::add);
+    }
+};
+
+class SwayMode : public OnDesktop, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SwayMode, ShowsThePictureOnEveryOutput)
+{
+    Start("sway", 2);
+    if (IsSkipped())
+        return;
     const ApplyResult result = MakeSwayBackend()->Apply(picture, GetParam().layout);
     ASSERT_TRUE(result.shown) << result.failure;
-    const std::string command = *SwayBackgroundCommand(picture, GetParam().layout);
-    EXPECT_EQ(command, "output * bg \"" + (sandbox.path().string()) + "/pics/My\\ \\\"Best\\\"\\ \\$x\\ 100\\%/a\\ b.bmp\" "
-                           + GetParam().mode);
-    EXPECT_EQ(Calls(), (std::vector<Arguments>{{"swaymsg", "--", command}}));
+    EXPECT_EQ(AwaitColours(*desktop, GetParam().points), "");
+    EXPECT_EQ(AwaitColours(*desktop, Shifted(GetParam().points, 640)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sway, SwayMode, testing::ValuesIn(kModes),
-                         [](const auto& info) { return std::string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Sway, SwayMode, testing::ValuesIn(kModes), ModeName);
 
-TEST_F(StandIns, SwayRefusingTheCommandIsAFailureWithItsError)
+TEST_F(OnDesktop, SwayPathWithLineBreakIsNotSent)
 {
-    StandIn("swaymsg", "echo 'Error: Unable to access background file' >&2; exit 2");
-    const ApplyResult result = MakeSwayBackend()->Apply(picture, WallpaperLayout::Centred);
-    EXPECT_FALSE(result.shown);
-    EXPECT_EQ(result.failure, "swaymsg failed: Error: Unable to access background file");
-}
-
-TEST_F(StandIns, SwayPathWithLineBreakIsNotSent)
-{
-    StandIn("swaymsg", "");
+    Start("sway");
+    if (IsSkipped())
+        return;
     const ApplyResult result = MakeSwayBackend()->Apply(sandbox.Write("pics/a\nb.bmp", "x"), WallpaperLayout::Centred);
     EXPECT_FALSE(result.shown);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(result.failure, "the picture's path holds control characters, which sway's commands cannot carry");
+    EXPECT_EQ(AwaitColours(*desktop, {{320, 240, kBackground}}), "");
+}
+
+TEST(Sway, UnreachableIsAFailureWithSwaymsgsError)
+{
+    const ScopedEnv socket("SWAYSOCK", "/nonexistent/sway-ipc.sock");
+    const ApplyResult result = MakeSwayBackend()->Apply("/nonexistent/a.bmp", WallpaperLayout::Centred);
+    EXPECT_FALSE(result.shown);
+    EXPECT_NE(result.failure.find("swaymsg failed: "), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("Unable to connect to /nonexistent/sway-ipc.sock"), std::string::npos)
+        << result.failure;
 }
 
 struct FileManagerCase {
-    const char* program;
+    const char* desktop;
     std::unique_ptr<DesktopBackend> (*make)();
 };
 
-class FileManager : public StandIns,
+class FileManager : public OnDesktop,
                     public testing::WithParamInterface<std::tuple<FileManagerCase, ModeCase>> {};
 
-TEST_P(FileManager, TakesThePictureAndModeAsSeparateArguments)
+TEST_P(FileManager, ShowsThePictureInItsMode)
 {
     const auto& [manager, mode] = GetParam();
-    StandIn(manager.program, "");
+    Start(manager.desktop);
+    if (IsSkipped())
+        return;
     const ApplyResult result = manager.make()->Apply(picture, mode.layout);
     ASSERT_TRUE(result.shown) << result.failure;
-    EXPECT_EQ(Calls(), (std::vector<Arguments>{
-                           {manager.program, "--set-wallpaper=" + picture, std::string("--wallpaper-mode=") + mode.mode}}));
+    EXPECT_EQ(AwaitColours(*desktop, mode.points), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lxqt, FileManager,
-                         testing::Combine(testing::Values(FileManagerCase{"pcmanfm-qt", MakeLxqtBackend},
-                                                          FileManagerCase{"pcmanfm", MakeLxdeBackend}),
+INSTANTIATE_TEST_SUITE_P(Pcmanfm, FileManager,
+                         testing::Combine(testing::Values(FileManagerCase{"lxqt", MakeLxqtBackend},
+                                                          FileManagerCase{"lxde", MakeLxdeBackend}),
                                           testing::ValuesIn(kModes)),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param).program;
-                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name + "_" + std::get<1>(info.param).mode;
+                             return std::string(std::get<0>(info.param).desktop) + "_" + std::get<1>(info.param).mode;
                          });
 
-TEST_F(StandIns, MissingFileManagerIsAFailureNamingIt)
+TEST(FileManager, MissingIsAFailureNamingIt)
 {
-    ScopedEnv narrow("PATH", sandbox / "bin");
-    const ApplyResult result = MakeLxqtBackend()->Apply(picture, WallpaperLayout::Centred);
+    Sandbox sandbox;
+    const ScopedEnv narrow("PATH", sandbox / "bin");
+    const ApplyResult result = MakeLxqtBackend()->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
     EXPECT_FALSE(result.shown);
     EXPECT_EQ(result.failure, "pcmanfm-qt is not installed");
 }
 
-class Swaybg : public StandIns {
+class Swaybg : public OnDesktop {
 protected:
     std::string state = sandbox / "runtime/morvelant";
 
     void TearDown() override
     {
-        // End the stand-ins this test left running, by the ids they recorded.
-        for (const Arguments& call : Calls()) {
-            const pid_t pid = std::stoi(call.back());
-            if (kill(pid, SIGTERM) == 0)
-                waitpid(pid, nullptr, 0);
-        }
+        // Ours outlives the change that started it, as it must; not the test.
+        if (const pid_t pid = Recorded(); pid > 0 && kill(pid, SIGTERM) == 0)
+            waitpid(pid, nullptr, 0);
     }
 
-    // Records its process id after its arguments, then runs `then`.
-    void SwaybgStandIn(const std::string& then) const
+    // The swaybg the back end keeps in its state folder.
+    pid_t Recorded() const
     {
-        const std::string file = sandbox.Write("bin/swaybg",
-            "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" \"$$\" >> \"$RECORD\"\necho >> \"$RECORD\"\n" + then + "\n");
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        std::ifstream record(state + "/swaybg");
+        pid_t pid = 0;
+        record >> pid;
+        return pid;
     }
 
     static bool Running(pid_t pid)
@@ -172,28 +185,28 @@ protected:
     }
 };
 
-TEST_F(Swaybg, NewOneRunsAndThePreviousOneEnds)
+TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
 {
-    // Stays, as swaybg does.
-    SwaybgStandIn("exec sleep 600");
-
+    Start("wlroots");
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Tiled).shown);
-    ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Stretched).shown);
+    ASSERT_EQ(AwaitColours(*desktop, kModes[2].points), "");
+    const pid_t first = Recorded();
 
-    const auto calls = Calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(Arguments(calls[0].begin(), calls[0].end() - 1),
-              (Arguments{"swaybg", "-o", "*", "-i", picture, "-m", "tile"}));
-    EXPECT_EQ(Arguments(calls[1].begin(), calls[1].end() - 1),
-              (Arguments{"swaybg", "-o", "*", "-i", picture, "-m", "stretch"}));
-    EXPECT_FALSE(Running(std::stoi(calls[0].back())));
-    EXPECT_TRUE(Running(std::stoi(calls[1].back())));
+    ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Stretched).shown);
+    EXPECT_EQ(AwaitColours(*desktop, kModes[1].points), "");
+    EXPECT_FALSE(Running(first));
+    EXPECT_TRUE(Running(Recorded()));
 }
 
-TEST_F(Swaybg, OneThatEndsAtOnceIsAFailure)
+TEST(SwaybgWithoutCompositor, EndsAtOnceAndIsAFailure)
 {
-    SwaybgStandIn("exit 1");
-    const ApplyResult result = MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Centred);
+    Sandbox sandbox;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", sandbox.path().string());
+    const ScopedEnv display("WAYLAND_DISPLAY", "wayland-nowhere");
+    const ApplyResult result
+        = MakeSwaybgBackend(sandbox / "state")->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
     EXPECT_FALSE(result.shown);
     EXPECT_EQ(result.failure, "swaybg ended at once with exit status 1");
 }

@@ -123,8 +123,8 @@ struct WriteCase {
     const char* name;
     const char* before;
     const char* section;
-    const char* key;   // null removes the section
-    const char* value; // null removes the key
+    const char* key;
+    const char* value;
     const char* after;
     const char* afterOnWindows; // null: as `after`
 };
@@ -159,11 +159,34 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
               "[a]\r\nx=1\r\ny=2\r\nz=3\r\n"},
     WriteCase{"NewSectionInACrlfFile", "[a]\r\nx=1\r\n", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n", nullptr},
     WriteCase{"UnknownLinesKept", "junk line\n[a]\n???\nx=1\n", "a", "x", "2", "junk line\n[a]\n???\nx=2\n",
-              "junk line\r\n[a]\r\n???\r\nx=2\r\n"},
-    WriteCase{"EraseSection", "[a]\nx=1\n[Tapety]\n0=0/a.jpg\n; c\n[b]\ny=2\n", "tapety", nullptr, nullptr,
+              "junk line\r\n[a]\r\n???\r\nx=2\r\n"}
+), [](const auto& info) { return std::string(info.param.name); });
+
+struct EraseCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* after;
+    const char* afterOnWindows; // null: as `after`
+};
+
+class ProfileEraseSection : public testing::TestWithParam<EraseCase> {};
+
+TEST_P(ProfileEraseSection, TakesTheSectionWithAllItsLines)
+{
+    Sandbox sandbox;
+    const auto path = sandbox.Write("a.ini", GetParam().before);
+    platform::ProfileBatch batch(path);
+    ASSERT_TRUE(batch.EraseSection(GetParam().section));
+    ASSERT_TRUE(batch.Commit());
+    const char* after = kWindows && GetParam().afterOnWindows ? GetParam().afterOnWindows : GetParam().after;
+    EXPECT_EQ(ReadFile(path), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileEraseSection, testing::Values(
+    EraseCase{"SectionNamedInOtherCase", "[a]\nx=1\n[Tapety]\n0=0/a.jpg\n; c\n[b]\ny=2\n", "tapety",
               "[a]\nx=1\n[b]\ny=2\n", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
-    WriteCase{"EraseMissingSection", "[a]\nx=1\n", "b", nullptr, nullptr, "[a]\nx=1\n", nullptr},
-    WriteCase{"EraseKey", "[a]\nx=1\ny=2\n", "a", "x", nullptr, "[a]\ny=2\n", "[a]\r\ny=2\r\n"}
+    EraseCase{"MissingSection", "[a]\nx=1\n", "b", "[a]\nx=1\n", nullptr}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, FailureLeavesFileAsItWas)
@@ -190,7 +213,7 @@ TEST(ProfileBatch, WritesReachTheDiskOnlyOnCommit)
     EXPECT_EQ(ReadFile(path), "[s]\r\nk=1\r\n") << "a dropped batch writes nothing";
 
     platform::ProfileBatch batch(path);
-    ASSERT_TRUE(batch.Write("s", nullptr, nullptr));
+    ASSERT_TRUE(batch.EraseSection("s"));
     ASSERT_TRUE(batch.Write("s", "k", "3"));
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(ReadFile(path), "[s]\r\nk=3\r\n");

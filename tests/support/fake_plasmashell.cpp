@@ -1,4 +1,4 @@
-// Stands in for Plasma's shell, which cannot run here: it owns the name
+// Stands in for Plasma 6's shell, which Debian 12 does not have: it owns the name
 // org.kde.plasmashell on the session bus and runs each script sent to
 // /PlasmaShell's evaluateScript in QJSEngine (the engine Plasma's scripting
 // uses), with the part of Plasma's scripting API that wallpaper scripts touch:

@@ -172,6 +172,19 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewOfClaimedSize, testing::Values(
     ClaimCase{"LargestProgressiveDrawn", {4000, 3000}, true, {500, 375}}
 ), [](const auto& info) { return std::string(info.param.name); });
 
+// The bounds hold for the picture drawn, also when the file was replaced
+// between the click that loaded it and its first drawing.
+TEST(PreviewLoad, FileReplacedBeforeDrawingIsBoundedByItsOwnHeader)
+{
+    Sandbox sandbox;
+    const std::string path = sandbox.Write("claim.jpg", Encode(Pattern(16, 16), "JPG"));
+    const auto picture = LoadPreviewPicture(QString::fromStdString(path));
+    sandbox.Write("claim.jpg", ClaimingSize({4001, 3000}, true));
+    QImage image;
+    EXPECT_NO_THROW(image = picture->Render(PreviewPicture::DrawnRect(picture->Size(), {145, 113}).size()));
+    EXPECT_EQ(image.size(), QSize(0, 0));
+}
+
 TEST(PreviewLoad, DamageFoundWhileDrawingReachesTheErrorBox)
 {
     testing_support::FormSandbox sandbox;

@@ -3,6 +3,7 @@
 #include "picture/jpeg_bitmap.h"
 #include "core/picture/picture_file.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "core/wallpaper_list.h"
 #include "core/jpeg_fixtures.h"
 #include "platform/file.h"

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <iosfwd>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace core {
@@ -21,24 +17,6 @@ enum ExitStatus : int {
     // The picture was prepared but the desktop could not be told.
     kExitNotShown = 3,
 };
-
-// What the start-up sequence reads, in its order, for the window or for a
-// change run without one.
-struct StartupSettings {
-    // "Przezroczystosc", read only when "Status" is not 0.
-    std::optional<std::int32_t> opacity;
-    // "Kolejnosc": list order rather than random.
-    bool listOrder = true;
-    // "Czestotliwosc": each new day rather than each log-on.
-    bool eachNewDay = true;
-    // "Katalog".
-    std::string directory;
-};
-
-// Opens the settings file and reads the start-up settings. When "Status" is
-// not 0 the wallpaper list is loaded, each display name handed to `listed`;
-// otherwise the list is left empty.
-StartupSettings ReadStartupSettings(const std::function<void(const std::string&)>& listed);
 
 // Whether the start-up goes on with the change run: the first argument is the
 // change switch and the loaded list is not empty.

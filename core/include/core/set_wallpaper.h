@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace platform {
 class WallpaperService;
@@ -17,15 +16,12 @@ struct Desktop {
 };
 
 // Applies one wallpaper entry (style code, then the picture's path): writes
-// the desktop style values, converts a JPEG picture to the converted bitmap,
-// and hands the resulting path, with the layout the style code names, to the
-// desktop's wallpaper service. Raises core::Error with the system's message
-// when a step fails; the steps before it keep their effects. Returns whether the desktop was told to show the picture
-// (the window never asks; a change run's exit status does).
+// the desktop style values, converts a JPEG picture (PictureKindOf) to the
+// converted bitmap, and hands the resulting path, with the layout the style
+// code names, to the desktop's wallpaper service. Raises core::Error with the
+// system's message when a step fails; the steps before it keep their effects.
+// Returns whether the desktop was told to show the picture (the window never
+// asks; a change run's exit status does).
 bool SetWallpaper(const std::string& entry, const Desktop& desktop);
-
-// Whether SetWallpaper converts the picture: the extension of the path's last
-// name, after its last ".", is "jpg" or "jpeg" in any letter case.
-bool IsJpegPath(std::string_view path);
 
 } // namespace core

@@ -4,34 +4,16 @@
 #include "platform/settings_location.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace core {
 
-// The object every read and write of the settings file goes through. It holds
-// only where the file lies; the file itself is touched by each operation.
-class SettingsAccessor {
-public:
-    explicit SettingsAccessor(std::string path) : location_(std::move(path)) {}
-
-    // The two differ only for a program whose folder denies writing, until
-    // the first write makes the per-user copy.
-    const std::string& ReadPath() const { return location_.ReadPath(); }
-    const std::string& WritePath() const { return location_.WritePath(); }
-
-    // Readies WritePath() for a write; raises "Unable to write to %s" with it
-    // when it cannot.
-    void PrepareWrite();
-
-private:
-    platform::SettingsLocation location_;
-};
-
-// The accessor in use; OpenSettings replaces it, CloseSettings releases it.
-extern std::unique_ptr<SettingsAccessor> SettingsIni;
+// Where the settings file in use lies, and nothing of its contents: each
+// operation below touches the file itself. OpenSettings replaces it,
+// CloseSettings releases it.
+extern std::optional<platform::SettingsLocation> SettingsIni;
 
 // The settings file of a program at `executablePath`: the path with its
 // extension replaced by ".ini", or ".ini" appended when the name has none.
@@ -43,6 +25,7 @@ std::string SettingsPathFor(std::string_view executablePath);
 std::string SettingsFilePath();
 void SetSettingsFilePath(std::string path);
 
+// The operations open the settings when they are not open.
 void OpenSettings();
 std::string ReadSettingString(std::string_view section, std::string_view key, std::string_view defaultValue);
 std::int32_t ReadSettingInteger(std::string_view section, std::string_view key, std::int32_t defaultValue);
@@ -50,15 +33,13 @@ bool ReadSettingBool(std::string_view section, std::string_view key, bool defaul
 // Writes raise "Unable to write to %s" with the full path of the file written.
 void WriteSettingString(std::string_view section, std::string_view key, std::string_view value);
 void WriteSettingInteger(std::string_view section, std::string_view key, std::int32_t value);
-void WriteSettingBool(std::string_view section, std::string_view key, bool value);
-void EraseSettingSection(std::string_view section);
 void CloseSettings();
 
-// A run of settings operations on one version of the file, which opens the
-// settings like every other operation. Reads see that version with the run's
-// own writes; Commit() puts the writes in the file together, replacing it
-// whole, or raises "Unable to write to %s" and leaves it as it was. Writes not
-// committed are dropped.
+// A run of settings operations on one version of the file, for a load that
+// reads many keys or a save that writes them all at once. Reads see that
+// version with the run's own writes; Commit() puts the writes in the file
+// together, replacing it whole, or raises "Unable to write to %s" and leaves
+// it as it was. Writes not committed are dropped.
 class SettingsBatch {
 public:
     // On the file the settings are read from, for a run of reads.

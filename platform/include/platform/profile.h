@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// The system's private-profile (INI file) functions, under names of our own:
-// <windows.h> makes the system's names macros for its A and W variants.
+// INI files as the system's private-profile functions read and write them,
+// under names of our own: <windows.h> makes the system's names macros for its
+// A and W variants.
 
 // The buffer size that brings back whole every value this program writes: the
 // system's own limit where its profile functions impose one, none elsewhere.
@@ -21,10 +22,12 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
                           std::size_t size, const std::string& path);
 
 // Writes key=value into section, creating the file, the section or the key as
-// needed. A null key removes the whole section, a null value removes the key,
-// and all three null ask the system to write out any cached copy. Returns false
-// when the file could not be written; it is then left as it was.
-bool WriteIniString(const char* section, const char* key, const char* value, const std::string& path);
+// needed. Returns false when the file could not be written, or when a name or
+// the value holds a line break; the file is then left as it was.
+bool WriteIniString(std::string_view section, std::string_view key, std::string_view value, const std::string& path);
+
+// Asks the system to write out any copy of the file it keeps in memory.
+void FlushIniFile(const std::string& path);
 
 // One version of a file, taken when the batch is made: its reads see that
 // version with the batch's own writes, so that a run of reads sees one
@@ -45,7 +48,10 @@ public:
                      std::size_t size) const;
     // As WriteIniString, into the batch; false also when the batch could not
     // take a version of the file or was committed already.
-    bool Write(const char* section, const char* key, const char* value);
+    bool Write(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the section with all its keys and the lines among them; false as
+    // for Write.
+    bool EraseSection(std::string_view section);
     bool Commit();
 
 private:

@@ -35,11 +35,11 @@ struct Pixels {
     std::vector<unsigned char> bytes;
 };
 
-// Decodes the JPEG picture at `path`, loaded as `size`, at JpegScaleFor's
-// scale for `drawn`; rows its data lacks stay white. A picture of more than
-// 256 megapixels (12 when progressive) gives no pixels: even scaled down,
-// decoding it would hold the window's thread. Raises as ReadJpegSize, also
-// for data damaged past the header.
-Pixels DecodeJpegPreview(const std::string& path, PictureSize size, PictureSize drawn);
+// Decodes the JPEG picture at `path` at JpegScaleFor's scale for `drawn`;
+// rows its data lacks stay white. A picture whose header, read here, claims
+// more than 256 megapixels (12 when progressive) gives no pixels: even scaled
+// down, decoding it would hold the window's thread. Raises as ReadJpegSize,
+// also for data damaged past the header.
+Pixels DecodeJpegPreview(const std::string& path, PictureSize drawn);
 
 } // namespace core

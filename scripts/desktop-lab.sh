@@ -1,0 +1,388 @@
+#!/usr/bin/env bash
+# The desktop lab: every desktop Debian ships that runs here, started for real
+# and headless, one at a time (tests/desktops/harness.sh). On each, the built
+# program's change run in each alignment, a double-click in its window, a
+# second log-on the same day and two outputs; each checked on the screen read
+# back. Prints a table of what held, and how long each desktop took from the
+# change run's start until the screen showed the picture. Exits non-zero when
+# a check failed; a desktop that cannot start here is reported as skipped,
+# with its reason.
+#
+#   scripts/desktop-lab.sh [--screenshots] [DESKTOP...]
+#
+# --screenshots writes docs/desktops.png, the screens side by side.
+# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway wlroots cinnamon.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+screenshots=
+if [ "${1:-}" = --screenshots ]; then
+    screenshots=1
+    shift
+fi
+desktops=("$@")
+[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway wlroots cinnamon)
+
+scripts/lab-deps.sh
+scripts/build.sh
+program=$root/build/morvelant
+module=$root/build/morvelant-window.so
+
+. tests/desktops/harness.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/desktop-lab.XXXXXX")
+chmod 755 "$work"
+trap 'desktop_stop; rm -rf "$work"' EXIT
+
+declare -A NAME=([xfce]="XFCE" [lxde]="LXDE" [lxqt]="LXQt" [mate]="MATE" [plasma]="KDE Plasma"
+    [gnome]="GNOME Shell" [sway]="sway" [wlroots]="wlroots compositor, the program's swaybg" [cinnamon]="Cinnamon")
+declare -A STARTED=(
+    [xfce]="\`xfdesktop --disable-wm-check\` on Xvfb"
+    [lxde]="\`pcmanfm --desktop --profile LXDE\` on Xvfb"
+    [lxqt]="\`pcmanfm-qt --desktop\` on Xvfb"
+    [mate]="\`caja -n --force-desktop\` on Xvfb"
+    [plasma]="\`plasmashell --no-respawn\` on Xvfb, Qt Quick's software renderer"
+    [gnome]="\`gnome-shell --x11 --replace\` on Xvfb with llvmpipe, a private system bus, no logind"
+    [sway]="headless, pixman renderer, as nobody; read with grim"
+    [wlroots]="sway as above with no background of its own, as Hyprland or river"
+    [cinnamon]="\`cinnamon --replace\` on Xvfb")
+# What the lab finds that is not mended: each such check is run and reported
+# as failing as expected, with the reason; one that passes is reported too.
+declare -A EXPECTED=(
+    [sway.log-on]="sway forgets the wallpaper when its session ends, and the program does not put it back at the next log-on yet"
+    [sway.centred]="swaybg fills around a centred picture with its own grey, not the colour sway's own background had"
+    [wlroots.log-on]="the compositor's end ends the program's swaybg, and the program does not put it back at the next log-on yet"
+    [wlroots.centred]="swaybg fills around a centred picture with its own grey; the compositor has no colour of its own"
+    [gnome.centred]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
+    [gnome.tiled]="GNOME Shell 43 lays the tiles out four times the picture's size here, from the middle"
+    [gnome.double-click]="GNOME Shell 43 fills around a centred picture with black, not its primary-color"
+    [lxqt.log-on]="pcmanfm-qt 1.2 saves the picture but not the --wallpaper-mode it was given, so the next log-on shows its old mode"
+    [xfce.outputs]="xfdesktop 4.18 draws nothing on the second output (its settings for that monitor set by hand show nothing either)"
+    [lxde.outputs]="pcmanfm --set-wallpaper sets the first monitor's picture only"
+    [lxqt.outputs]="pcmanfm-qt draws no desktop on the second output"
+    [mate.outputs]="caja shows its colour, not the picture, on the second output"
+)
+
+# Each check's picture: its left half one colour, its right half another,
+# so that a picture stretched, tiled or centred shows by where each lies.
+make_picture() {
+    convert -size 80x120 "xc:#$2" -size 80x120 "xc:#$3" +append -quality 95 "$work/$1.jpg"
+    echo "$work/$1.jpg"
+}
+
+# Whether two rrggbb colours are within 48 of each other in every channel
+# (the JPEG's compression moves them a little).
+near() {
+    local i a b
+    for i in 0 2 4; do
+        a=$((16#${1:i:2})) b=$((16#${2:i:2}))
+        [ $((a > b ? a - b : b - a)) -le 48 ] || return 1
+    done
+}
+
+# shows GRAB WIDTH "X Y COLOUR"...: every point has its colour.
+shows() {
+    local grab=$1 width=$2 point x y colour
+    shift 2
+    for point in "$@"; do
+        read -r x y colour <<<"$point"
+        seen=$(pixel_of "$grab" "$width" "$x" "$y")
+        near "$seen" "$colour" || {
+            why="at $x,$y the screen showed $seen, not $colour"
+            return 1
+        }
+    done
+}
+
+# The points each alignment is judged by, on the output X Y W H, for a
+# picture LEFT|RIGHT 160x120: centred shows it in the middle and the
+# desktop's colour around it; stretched shows its left half at the left
+# corners and reaching the middle, its right half at the right corners;
+# tiled shows it at every corner and again every 160 pixels across and 120
+# down, from the top-left corner or (Plasma) from the middle: the colour at
+# the top-left point, one of the two, says which.
+points() {
+    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9
+    local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
+    # Below GNOME's top bar and the note it shows a root user, above Plasma's panel.
+    local top=$((y + h / 4)) bottom=$((y + h - h / 8))
+    case $alignment in
+    centred)
+        echo "$((cx - 40)) $cy $left" "$((cx + 40)) $cy $right"
+        echo "$near_x $cy $HARNESS_BACKGROUND" "$far_x $cy $HARNESS_BACKGROUND" "$near_x $top $HARNESS_BACKGROUND"
+        ;;
+    stretched)
+        echo "$near_x $top $left" "$far_x $top $right" "$near_x $bottom $left" "$far_x $bottom $right"
+        echo "$((cx - 20)) $cy $left"
+        ;;
+    tiled)
+        local first=$left second=$right
+        near "$(pixel_of "$grab" "$width" "$near_x" "$top")" "$right" && first=$right second=$left
+        echo "$near_x $top $first" "$((near_x + 80)) $top $second" "$((near_x + 160)) $top $first"
+        echo "$near_x $((top + 120)) $first" "$((near_x + 320)) $((top + 240)) $first"
+        echo "$far_x $bottom $second" "$near_x $bottom $first"
+        ;;
+    esac
+}
+
+# on_screen ALIGNMENT LEFT RIGHT: the picture shows so on every output.
+on_screen() {
+    local grab=$work/grab width output list=()
+    width=$(screen_grab "$grab") || return 1
+    while read -r output; do
+        # shellcheck disable=SC2086
+        mapfile -t -O ${#list[@]} list < <(points "$1" $output "$2" "$3" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
+    done < <(screen_outputs)
+    shows "$grab" "$width" "${list[@]}"
+}
+
+# on_screen_steady ALIGNMENT LEFT RIGHT: on_screen held for five grabs in a
+# row, so that a desktop fading from one picture to the next is not judged
+# halfway; elapsed_at is when the first of them was taken.
+on_screen_steady() {
+    if on_screen "$@"; then
+        [ "$steady" -gt 0 ] || elapsed_at=$(now_ms)
+        steady=$((steady + 1))
+    else
+        steady=0
+    fi
+    [ "$steady" -ge 5 ]
+}
+
+# shows_steadily SECONDS ALIGNMENT LEFT RIGHT
+shows_steadily() {
+    steady=0
+    wait_for "$1" on_screen_steady "${@:2}"
+}
+
+# The program copied into the session with its settings file beside it.
+install_program() {
+    mkdir -p "$HARNESS_DIR/app"
+    cp "$program" "$HARNESS_DIR/app/"
+    [ -f "$module" ] && cp "$module" "$HARNESS_DIR/app/"
+    app=$HARNESS_DIR/app/morvelant
+}
+
+# settings ALIGNMENT PICTURE FREQUENCY [LAST-DAY]
+settings() {
+    local code
+    case $1 in centred) code=0 ;; stretched) code=1 ;; tiled) code=2 ;; esac
+    {
+        echo "[MainForm]"
+        echo "Status=1"
+        echo "Kolejnosc=1"
+        echo "Czestotliwosc=$3"
+        [ -n "${4:-}" ] && echo "KiedyOstatnio=$4"
+        echo "Katalog=$(dirname "$2")"
+        echo "[Tapety]"
+        echo "0=$code$2"
+    } >"$app.ini"
+}
+
+# change_run: the program's change run; its messages go to the desktop's log.
+change_run() {
+    "$app" /zmien 2>>"$HARNESS_DIR/program.log" || {
+        why="the change run ended with status $?"
+        return 1
+    }
+}
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# check_alignment ALIGNMENT LEFT RIGHT: a change run in that alignment shows
+# it; sets elapsed to the milliseconds until the screen showed it.
+check_alignment() {
+    local picture start
+    picture=$(make_picture "$1-$2" "$2" "$3")
+    settings "$1" "$picture" 0
+    start=$(now_ms)
+    change_run || return 1
+    shows_steadily 30 "$1" "$2" "$3" || return 1
+    elapsed=$((elapsed_at - start))
+}
+
+# The program's window: a double-click on the picture in its file browser
+# sets it, centred; "Zamknij" then ends the program.
+check_double_click() {
+    local picture window x y
+    mkdir -p "$work/browse"
+    picture=$(make_picture double-click f08020 8020f0)
+    mv "$picture" "$work/browse/" && picture=$work/browse/$(basename "$picture")
+    settings tiled "$picture" 0
+    # The change runs before left one; the double-click writes it anew.
+    rm -f "$XDG_DATA_HOME/morvelant/tapeta.bmp"
+    "$app" 2>>"$HARNESS_DIR/program.log" &
+    window_run=$!
+    why="its window did not show"
+    wait_for 30 program_window || return
+    window=$(xdotool search --onlyvisible --pid $window_run --name '^Morvelant' | head -n 1)
+    # The client area's place on the screen, whatever frame a window manager adds.
+    x=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    # The first file's row, once the browser lists it: text on its plain colour.
+    why="the file browser did not list the picture"
+    wait_for 20 row_shows_text $((x + 258)) $((y + 233)) || return
+    xdotool mousemove $((x + 288)) $((y + 238)) click --repeat 2 --delay 100 1
+    why="the double-click converted no picture"
+    wait_for 20 test -s "$XDG_DATA_HOME/morvelant/tapeta.bmp" || return
+    # "Zamknij"
+    xdotool mousemove $((x + 544)) $((y + 92)) click 1
+    why="the program did not end after \"Zamknij\""
+    wait_for 20 program_ended || return
+    shows_steadily 30 centred f08020 8020f0
+}
+
+program_ended() {
+    ! kill -0 "$window_run" 2>/dev/null
+}
+
+row_shows_text() {
+    [ "$(import -silent -window root -crop "130x11+$1+$2" -format %k info:)" -gt 1 ]
+}
+
+program_window() {
+    xdotool search --onlyvisible --pid "$window_run" --name '^Morvelant' >/dev/null 2>&1
+}
+
+# A second log-on the same day in the each-new-day mode: the desktop's
+# program starts anew and the change run applies nothing, so the picture of
+# the first log-on must still show.
+check_second_log_on() {
+    local picture yesterday
+    picture=$(make_picture log-on 60a020 a02060)
+    yesterday=$(date -d yesterday +%-d)
+    settings stretched "$picture" 1 "$yesterday"
+    change_run && shows_steadily 30 stretched 60a020 a02060 || return 1
+    why="the desktop did not start again"
+    desktop_restart || return 1
+    change_run || return 1
+    shows_steadily 15 stretched 60a020 a02060
+}
+
+check_two_outputs() {
+    local picture
+    picture=$(make_picture outputs e03030 3060f0)
+    settings stretched "$picture" 0
+    change_run && shows_steadily 30 stretched e03030 3060f0
+}
+
+declare -A RESULT TIMES VERSION
+failures=0
+# mark DESKTOP CHECK passed|failed: records the outcome against what is expected.
+mark() {
+    local expected=${EXPECTED[$1.$2]:-}
+    if [ "$3" = passed ]; then
+        RESULT[$1.$2]=${expected:+"passed unexpectedly (known: $expected)"}
+        RESULT[$1.$2]=${RESULT[$1.$2]:-passed}
+        return
+    fi
+    if [ -n "$expected" ]; then
+        RESULT[$1.$2]="fails as expected: $expected"
+        return
+    fi
+    RESULT[$1.$2]=failed
+    failures=$((failures + 1))
+    echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
+    tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
+    # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
+    [ -z "${LAB_SCREENS:-}" ] || screen_shot "$LAB_SCREENS/$1-$2.png" || true
+}
+
+run_desktop() {
+    local desktop=$1 status=0 alignment pair times=()
+    echo "lab: $desktop" >&2
+    VERSION[$desktop]=$(dpkg-query -W -f='${Version}' "${HARNESS_PACKAGE[$desktop]}" 2>/dev/null | sed 's/^[0-9]*://; s/-[^-]*$//; s/+.*//')
+    desktop_start "$desktop" 1 2>"$work/start.log" || status=$?
+    if [ "$status" != 0 ]; then
+        desktop_stop
+        if [ "$status" = 77 ]; then
+            RESULT[$desktop.skipped]=$(sed -n 's/^skipped: //p' "$work/start.log" | tail -n 1)
+        else
+            mark "$desktop" start failed
+            cat "$work/start.log" >&2
+        fi
+        return 0
+    fi
+    install_program
+    local alignments=()
+    for pair in "centred e03030 30c030" "stretched f0e020 3060f0" "tiled e040e0 40e0e0"; do
+        read -r alignment left right <<<"$pair"
+        if check_alignment "$alignment" "$left" "$right"; then
+            mark "$desktop" "$alignment" passed
+            times+=("$alignment $elapsed ms")
+            [ "$alignment" = centred ] && [ -n "$screenshots" ] && screen_shot "$work/shot-$desktop.png"
+        else
+            mark "$desktop" "$alignment" failed
+        fi
+        if [ "${RESULT[$desktop.$alignment]}" = passed ]; then
+            alignments+=("$alignment")
+        else
+            alignments+=("$alignment ${RESULT[$desktop.$alignment]}")
+        fi
+    done
+    RESULT[$desktop.alignments]=$(printf '%s; ' "${alignments[@]}" | sed 's/; $//')
+    TIMES[$desktop]=$(IFS=,; echo "${times[*]}")
+    if [ "${HARNESS_PACKAGE[$desktop]}" = sway ]; then
+        RESULT[$desktop.double-click]="not tried: headless sway has no pointer"
+    elif check_double_click; then
+        mark "$desktop" double-click passed
+    else
+        mark "$desktop" double-click failed
+    fi
+    if [ -n "${window_run:-}" ]; then
+        kill "$window_run" 2>/dev/null || true
+        wait "$window_run" 2>/dev/null || true
+        window_run=
+    fi
+    if check_second_log_on; then mark "$desktop" log-on passed; else mark "$desktop" log-on failed; fi
+    desktop_stop
+
+    if desktop_start "$desktop" 2 2>>"$work/start.log"; then
+        install_program
+        if check_two_outputs; then mark "$desktop" outputs passed; else mark "$desktop" outputs failed; fi
+    else
+        mark "$desktop" outputs failed
+    fi
+    desktop_stop
+}
+
+for desktop in "${desktops[@]}"; do
+    run_desktop "$desktop"
+done
+
+echo
+echo "| Desktop | Version | Alignments | Double-click | Second log-on, same day | Two outputs | How it was started |"
+echo "|---|---|---|---|---|---|---|"
+for desktop in "${desktops[@]}"; do
+    if [ -n "${RESULT[$desktop.skipped]:-}" ]; then
+        echo "| ${NAME[$desktop]} | ${VERSION[$desktop]:-} | skipped: ${RESULT[$desktop.skipped]} | | | | |"
+        continue
+    fi
+    echo "| ${NAME[$desktop]} | ${VERSION[$desktop]} | ${RESULT[$desktop.alignments]:-} |" \
+        "${RESULT[$desktop.double-click]:-} | ${RESULT[$desktop.log-on]:-} | ${RESULT[$desktop.outputs]:-} |" \
+        "${STARTED[$desktop]} |"
+done
+echo
+echo "Time from the change run's start until the screen showed the picture:"
+for desktop in "${desktops[@]}"; do
+    [ -n "${TIMES[$desktop]:-}" ] && echo "  ${NAME[$desktop]}: ${TIMES[$desktop]//,/, }"
+done
+
+if [ -n "$screenshots" ]; then
+    shots=()
+    for desktop in "${desktops[@]}"; do
+        [ -f "$work/shot-$desktop.png" ] && shots+=(-label "${NAME[$desktop]} ${VERSION[$desktop]}" "$work/shot-$desktop.png")
+    done
+    montage "${shots[@]}" -tile 4x -geometry 320x240+6+6 -pointsize 14 docs/desktops.png
+    echo "Wrote docs/desktops.png"
+fi
+
+ran=0
+for desktop in "${desktops[@]}"; do
+    [ -n "${RESULT[$desktop.skipped]:-}" ] || ran=$((ran + 1))
+done
+echo
+echo "lab: $ran desktops run, $((${#desktops[@]} - ran)) skipped, $failures checks failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,487 @@
+#!/usr/bin/env bash
+# Real desktops started headless, one at a time, for tests that check what the
+# user sees: the screen read back.
+#
+# As a command:
+#   harness.sh run DESKTOP [OUTPUTS] -- COMMAND...
+#       starts DESKTOP with OUTPUTS outputs (1 or 2), runs COMMAND in its
+#       session and ends the desktop; exits with COMMAND's status.
+#   harness.sh serve DESKTOP [OUTPUTS]
+#       starts DESKTOP, prints the session's variables as NAME=value lines and
+#       then "ready"; on SIGUSR1 restarts the desktop's own program, as a new
+#       log-on would, and prints "ready" again; ends it all on SIGTERM or when
+#       the process that started it ends.
+#   harness.sh pixel X Y    the screen's colour at X,Y as rrggbb
+#   harness.sh shot FILE    the whole screen as a PNG
+# Both exit with 77, the reason on standard error, when DESKTOP cannot start
+# here (not installed, or not able to draw its background headless).
+#
+# Sourced (`. tests/desktops/harness.sh`), it gives the same as functions:
+# desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
+# screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
+#
+# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon;
+# wlroots is sway with no background of its own and no SWAYSOCK, a
+# compositor without a wallpaper command as Hyprland or river are. Every
+# session has its own folder (HOME and the XDG folders inside it), its own
+# session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
+# display, 640x480, or with two outputs side by side on Xorg's dummy driver,
+# 640x480 each. sway runs headless with the pixman renderer as nobody (it refuses
+# root), with one or two 640x480 outputs side by side, its screen read with
+# grim. Every process started is ended by its own process group's id.
+
+# The desktops' own background colour: shown around a centred picture, and
+# before any picture is set.
+HARNESS_BACKGROUND=204060
+
+# What the X11 desktops need from X, and which program draws each desktop.
+declare -A HARNESS_PACKAGE=(
+    [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
+    [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
+)
+# Desktops that start here but cannot be judged on the screen, and why.
+declare -A HARNESS_CANNOT=(
+    [cinnamon]="Cinnamon 5.6 starts its panel headless but draws no background at all, not even its own default"
+)
+declare -A HARNESS_CURRENT_DESKTOP=(
+    [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
+    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
+)
+
+# wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; fails when it has not within SECONDS.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+harness_fail() {
+    echo "harness: $*" >&2
+    return 1
+}
+
+# Starts COMMAND in a process group of its own, its output appended to
+# LOG.log in the session folder; sets harness_pid.
+harness_spawn() {
+    local log=$1
+    shift
+    setsid "$@" </dev/null >>"$HARNESS_DIR/$log.log" 2>&1 &
+    harness_pid=$!
+    HARNESS_PIDS+=("$harness_pid")
+}
+
+# Ends a process group started by harness_spawn, waiting up to 5 s.
+harness_end() {
+    local pid=$1
+    kill -TERM -- "-$pid" 2>/dev/null || return 0
+    wait_for 5 harness_gone "$pid" || kill -KILL -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    local kept=()
+    for other in "${HARNESS_PIDS[@]}"; do
+        [ "$other" = "$pid" ] || kept+=("$other")
+    done
+    HARNESS_PIDS=("${kept[@]}")
+}
+
+# No live process left in the group (our own child stays a zombie until
+# waited for).
+harness_gone() {
+    ! ps -o stat= -g "$1" | grep -qv '^Z'
+}
+
+# harness_bus NAME: a bus daemon with the standard services, so that each
+# desktop's settings daemons start on demand; sets harness_address.
+harness_bus() {
+    local file=$HARNESS_DIR/bus-$1
+    harness_spawn "bus-$1" dbus-daemon --session --nofork --print-address=3 3>"$file"
+    wait_for 10 grep -q . "$file" || harness_fail "no $1 bus" || return
+    harness_address=$(head -n 1 "$file")
+}
+
+harness_has_name() {
+    dbus-send --session --dest=org.freedesktop.DBus --print-reply=literal /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+}
+
+# The X server: Xvfb, or for two outputs Xorg with its dummy driver, whose
+# outputs are real RandR outputs (Xvfb has one).
+harness_x() {
+    local file=$HARNESS_DIR/display
+    if [ "$HARNESS_OUTPUTS" = 2 ]; then
+        harness_xorg_config >"$HARNESS_DIR/xorg.conf"
+        harness_spawn xorg Xorg -displayfd 3 -noreset -nolisten tcp -config "$HARNESS_DIR/xorg.conf" \
+            -logfile "$HARNESS_DIR/xorg-server.log" 3>"$file"
+    else
+        harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX -screen 0 640x480x24 3>"$file"
+    fi
+    wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
+    export DISPLAY=:$(head -n 1 "$file")
+    if [ "$HARNESS_OUTPUTS" = 2 ]; then
+        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0
+    fi
+}
+
+harness_xorg_config() {
+    cat <<'END'
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 32768
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-100.0
+    VertRefresh 5.0-200.0
+    Modeline "640x480_60" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "640x480_60"
+        Virtual 1280 480
+    EndSubSection
+EndSection
+END
+}
+
+# desktop_start DESKTOP [OUTPUTS]: a new session with DESKTOP running and
+# ready to be told a wallpaper; exports its variables. Returns 77 with the
+# reason on standard error when DESKTOP cannot start here.
+desktop_start() {
+    HARNESS_DESKTOP=$1
+    HARNESS_OUTPUTS=${2:-1}
+    local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
+    [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
+    if [ -n "${HARNESS_CANNOT[$HARNESS_DESKTOP]:-}" ]; then
+        echo "skipped: ${HARNESS_CANNOT[$HARNESS_DESKTOP]}" >&2
+        return 77
+    fi
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+        echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
+        return 77
+    fi
+    HARNESS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/desktop-$HARNESS_DESKTOP.XXXXXX")
+    HARNESS_PIDS=()
+    # sway's own programs, run as nobody, read what the session holds.
+    chmod 755 "$HARNESS_DIR"
+    export HOME=$HARNESS_DIR/home
+    export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+    export XDG_RUNTIME_DIR=$HARNESS_DIR/runtime
+    export XDG_CURRENT_DESKTOP=${HARNESS_CURRENT_DESKTOP[$HARNESS_DESKTOP]}
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SYSTEM_BUS_ADDRESS DESKTOP_SESSION KDE_SESSION_VERSION GSETTINGS_BACKEND \
+        HYPRLAND_INSTANCE_SIGNATURE QT_QPA_PLATFORM
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # The bus after the display: the services it starts inherit DISPLAY.
+    if [ "${HARNESS_PACKAGE[$HARNESS_DESKTOP]}" != sway ]; then
+        harness_x || return
+    fi
+    harness_bus session || return
+    export DBUS_SESSION_BUS_ADDRESS=$harness_address
+    if declare -F "harness_session_$HARNESS_DESKTOP" >/dev/null; then
+        "harness_session_$HARNESS_DESKTOP" || return
+    fi
+    "harness_start_$HARNESS_DESKTOP"
+}
+
+# desktop_restart: the desktop's own program ended and started again, as at a
+# new log-on of the same user; sway, which is its own session, starts anew.
+desktop_restart() {
+    harness_end "$HARNESS_COMPONENT"
+    "harness_start_$HARNESS_DESKTOP"
+}
+
+# desktop_stop: ends every process of the session and removes its folder.
+desktop_stop() {
+    local index
+    for ((index = ${#HARNESS_PIDS[@]} - 1; index >= 0; index--)); do
+        harness_end "${HARNESS_PIDS[index]}"
+    done
+    [ -n "${HARNESS_DIR:-}" ] && rm -rf "$HARNESS_DIR"
+    HARNESS_DIR=
+}
+
+# XFCE's window manager, without which xfdesktop shows no picture at start.
+harness_session_xfce() {
+    harness_spawn xfwm4 xfwm4 --compositor=off
+}
+
+harness_start_xfce() {
+    harness_spawn xfdesktop xfdesktop --disable-wm-check
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 30 harness_has_name org.xfce.xfdesktop || harness_fail "xfdesktop did not start" || return
+    # It writes each monitor's settings as it starts; the colour goes there.
+    wait_for 10 harness_xfce_monitors >/dev/null || harness_fail "xfdesktop wrote no monitor's settings" || return
+    local colour=$HARNESS_BACKGROUND style channel=(xfconf-query -c xfce4-desktop)
+    for style in $(harness_xfce_monitors); do
+        "${channel[@]}" -p "$style" -s 0
+        "${channel[@]}" -p "${style%color-style}rgba1" -n -t double -t double -t double -t double \
+            -s "$(harness_fraction "${colour:0:2}")" -s "$(harness_fraction "${colour:2:2}")" \
+            -s "$(harness_fraction "${colour:4:2}")" -s 1
+    done
+}
+
+harness_xfce_monitors() {
+    xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/workspace0/color-style$'
+}
+
+# A hexadecimal byte as a fraction of 255.
+harness_fraction() {
+    printf '0.%04d' $((16#$1 * 10000 / 255))
+}
+
+harness_session_lxde() {
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm/LXDE"
+    printf '[*]\nwallpaper_mode=color\ndesktop_bg=#%s\n' "$HARNESS_BACKGROUND" \
+        >"$XDG_CONFIG_HOME/pcmanfm/LXDE/desktop-items-0.conf"
+}
+
+harness_start_lxde() {
+    harness_spawn pcmanfm pcmanfm --desktop --profile LXDE
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 30 harness_window_of pcmanfm || harness_fail "pcmanfm did not start"
+}
+
+harness_session_lxqt() {
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm-qt/default"
+    printf '[Desktop]\nBgColor=#%s\nWallpaperMode=none\n' "$HARNESS_BACKGROUND" \
+        >"$XDG_CONFIG_HOME/pcmanfm-qt/default/settings.conf"
+}
+
+harness_start_lxqt() {
+    harness_spawn pcmanfm-qt pcmanfm-qt --desktop
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 30 harness_has_name org.pcmanfm.PCManFM || harness_fail "pcmanfm-qt did not start"
+}
+
+harness_session_mate() {
+    gsettings set org.mate.background picture-filename "''"
+    gsettings set org.mate.background primary-color "#$HARNESS_BACKGROUND"
+    gsettings set org.mate.background color-shading-type solid
+}
+
+harness_start_mate() {
+    harness_spawn caja caja -n --force-desktop
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 30 harness_has_name org.mate.Caja || harness_fail "caja did not start"
+}
+
+harness_window_of() {
+    xdotool search --onlyvisible --classname "$1" >/dev/null 2>&1
+}
+
+harness_start_plasma() {
+    QT_QUICK_BACKEND=software KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true \
+        harness_spawn plasmashell plasmashell --no-respawn
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 60 harness_plasma_desktops || harness_fail "plasmashell did not start" || return
+    harness_plasma_script "desktops().forEach(function (d) {
+        d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];
+        d.writeConfig('Color', '#$HARNESS_BACKGROUND');
+    });" >/dev/null
+}
+
+harness_plasma_script() {
+    dbus-send --session --print-reply=literal --reply-timeout=5000 --dest=org.kde.plasmashell /PlasmaShell \
+        org.kde.PlasmaShell.evaluateScript "string:$1" 2>/dev/null
+}
+
+harness_plasma_desktops() {
+    harness_plasma_script 'print(desktops().length)' | grep -q '[1-9]'
+}
+
+# GNOME Shell stops at UPower and logind on the system bus: a private one
+# answers that neither is there.
+harness_session_gnome() {
+    harness_bus system || return
+    export DBUS_SYSTEM_BUS_ADDRESS=$harness_address
+    gsettings set org.gnome.desktop.background picture-options none
+    gsettings set org.gnome.desktop.background primary-color "#$HARNESS_BACKGROUND"
+    gsettings set org.gnome.desktop.background color-shading-type solid
+}
+
+harness_start_gnome() {
+    # Without /run/systemd it does not wait for a logind session either.
+    LIBGL_ALWAYS_SOFTWARE=1 XDG_SESSION_TYPE=x11 \
+        harness_spawn gnome-shell unshare -m sh -c \
+        '[ ! -d /run/systemd ] || mount -t tmpfs none /run/systemd; exec gnome-shell --x11 --replace'
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 60 harness_gnome_overview true || harness_fail "gnome-shell did not start" || return
+    # It starts in its overview, which hides the desktop.
+    wait_for 30 harness_gnome_leave_overview || harness_fail "gnome-shell stayed in its overview"
+}
+
+harness_gnome_overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null | grep -q "$1"
+}
+
+harness_gnome_leave_overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 &&
+        harness_gnome_overview false
+}
+
+# harness_sway_config [LINE]: the outputs, and LINE.
+harness_sway_config() {
+    mkdir -p "$XDG_CONFIG_HOME/sway"
+    {
+        echo "output HEADLESS-1 resolution 640x480 position 0 0"
+        echo "output HEADLESS-2 resolution 640x480 position 640 0"
+        echo "${1:-}"
+    } >"$XDG_CONFIG_HOME/sway/config"
+}
+
+harness_session_sway() {
+    harness_sway_config "output * bg #$HARNESS_BACKGROUND solid_color"
+}
+
+harness_session_wlroots() {
+    harness_sway_config
+}
+
+harness_start_sway() {
+    harness_sway || return
+    # Its own swaybg comes up after it answers; another one started before
+    # that would be drawn under it.
+    wait_for 30 harness_shows_background || harness_fail "sway drew no background"
+}
+
+harness_start_wlroots() {
+    harness_sway || return
+    unset SWAYSOCK
+}
+
+harness_sway() {
+    local runtime=$HARNESS_DIR/sway-runtime
+    mkdir -p -m 700 "$runtime"
+    chown -R 65534:65534 "$runtime" "$HOME"
+    harness_spawn sway setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$HOME" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="$HARNESS_OUTPUTS" sway
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 30 harness_sway_socket "$runtime" || harness_fail "sway did not start" || return
+    export XDG_RUNTIME_DIR=$runtime
+}
+
+harness_shows_background() {
+    local grab=$HARNESS_DIR/grab width
+    width=$(screen_grab "$grab") && [ "$(pixel_of "$grab" "$width" 0 0)" = "$HARNESS_BACKGROUND" ]
+}
+
+harness_sway_socket() {
+    local socket
+    socket=$(find "$1" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
+    [ -n "$socket" ] && SWAYSOCK=$socket swaymsg -t get_version >/dev/null 2>&1 || return
+    export SWAYSOCK=$socket
+    export WAYLAND_DISPLAY
+    WAYLAND_DISPLAY=$(basename "$(find "$1" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)")
+}
+
+# screen_grab FILE: the whole screen as raw 8-bit RGB rows; prints its width.
+screen_grab() {
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        grim -t ppm "$1.ppm" 2>/dev/null && convert "$1.ppm" -depth 8 "rgb:$1" || return
+        sed -n '2{s/ .*//p;q}' "$1.ppm"
+        rm -f "$1.ppm"
+    else
+        import -silent -window root -depth 8 "rgb:$1" || return
+        xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x.*/\1/p'
+    fi
+}
+
+# pixel_of FILE WIDTH X Y: the colour at X,Y of a grab, as rrggbb.
+pixel_of() {
+    od -An -tx1 -v -j $((($4 * $2 + $3) * 3)) -N 3 "$1" | tr -d ' \n'
+}
+
+# screen_shot FILE: the whole screen as a PNG.
+screen_shot() {
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        grim "$1"
+    else
+        import -silent -window root "$1"
+    fi
+}
+
+# screen_outputs: one line per output as X Y WIDTH HEIGHT.
+screen_outputs() {
+    local x
+    for ((x = 0; x < HARNESS_OUTPUTS * 640; x += 640)); do echo "$x 0 640 480"; done
+}
+
+harness_main() {
+    set -euo pipefail
+    local command=${1:-}
+    shift || true
+    case $command in
+    run | serve)
+        local desktop=$1 outputs=1
+        shift
+        if [ "${1:-}" != -- ] && [ $# -gt 0 ]; then
+            outputs=$1
+            shift
+        fi
+        trap desktop_stop EXIT
+        trap 'exit 143' TERM INT HUP
+        local status=0
+        desktop_start "$desktop" "$outputs" || exit $?
+        if [ "$command" = run ]; then
+            [ "${1:-}" = -- ] && shift
+            "$@" || status=$?
+            exit $status
+        fi
+        harness_serve
+        ;;
+    pixel)
+        local grab width
+        grab=$(mktemp)
+        width=$(screen_grab "$grab")
+        pixel_of "$grab" "$width" "$1" "$2"
+        echo
+        rm -f "$grab"
+        ;;
+    shot)
+        screen_shot "$1"
+        ;;
+    *)
+        sed -n '2,/^$/s/^# \{0,1\}//p' "$0" >&2
+        exit 2
+        ;;
+    esac
+}
+
+harness_serve() {
+    local variable
+    for variable in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP \
+        DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK; do
+        [ -n "${!variable:-}" ] && echo "$variable=${!variable}"
+    done
+    echo ready
+    local restart=0 parent=$PPID
+    trap 'restart=1' USR1
+    trap 'exit 0' TERM INT HUP
+    # A test that crashed leaves no desktop behind: its end is ours.
+    while [ "$(ps -o ppid= -p $$ | tr -d ' ')" = "$parent" ]; do
+        sleep 0.2 &
+        wait $! || true
+        if [ "$restart" = 1 ]; then
+            restart=0
+            desktop_restart
+            echo ready
+        fi
+    done
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    harness_main "$@"
+fi
