@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the MinGW-w64 cross compilers, Wine (64-bit and 32-bit) and NSIS,
-# then builds the libraries the Windows build links (libjpeg, GoogleTest) for
-# x86_64 and i686 into a cache outside every build tree, reused when present:
+# Installs the MinGW-w64 cross compilers, Wine (64-bit, and 32-bit where the
+# machine executes 32-bit code) and NSIS, then builds the libraries the
+# Windows build links (libjpeg, GoogleTest) for x86_64 and i686 into a cache
+# outside every build tree, reused when present:
 #   <cache>/prefix-<arch>   libjpeg-turbo (static, jpeg62 ABI)
 #   <cache>/gtest-<arch>    GoogleTest (gtest only)
 #   <cache>/qt6-<arch>      Qt, when the prebuilt archive was found
@@ -22,13 +23,6 @@ export DEBIAN_FRONTEND=noninteractive
 # Another install running at the same moment is waited for, not failed on.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 
-# The 32-bit Wine runs the 32-bit programs, the ones that ship; its packages
-# come from Debian's i386 architecture. Without their recommends: those are
-# sound, fonts and desktop libraries the tests never use.
-packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 wine32-preloader:i386
-          nasm cmake ninja-build dpkg-dev xz-utils
-          # the installer, and the free fonts the Windows program carries
-          nsis fonts-liberation2 fonts-lato fonts-dejavu-core)
 install_missing() {
     local package status missing=()
     for package in "$@"; do
@@ -37,17 +31,39 @@ install_missing() {
     done
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         "${sudo[@]}" dpkg --add-architecture i386
     fi
     "${sudo[@]}" "${apt[@]}" update -q
     "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
-install_missing "${packages[@]}"
-# On request, a machine that cannot execute 32-bit code runs Wine's 32-bit
-# loader under qemu's user-mode emulation (scripts/wine-session.sh).
-if [ "${MORVELANT_WINE32_EMULATED:-}" = 1 ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    install_missing qemu-user-static
+
+install_missing g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 nasm cmake ninja-build dpkg-dev \
+    xz-utils binutils nsis fonts-liberation2 fonts-lato fonts-dejavu-core
+# (nsis makes the installer; the fonts are the stand-ins the Windows program
+# carries.)
+
+# Whether this machine executes 32-bit x86 code (a kernel may run without
+# IA-32 emulation): a program of one system call, assembled here.
+executes_32_bit() {
+    local folder rc=0
+    folder=$(mktemp -d)
+    printf '.globl _start\n_start:\n movl $1, %%eax\n xorl %%ebx, %%ebx\n int $0x80\n' |
+        as --32 -o "$folder/exit.o" && ld -m elf_i386 -o "$folder/exit" "$folder/exit.o" &&
+        "$folder/exit" 2>/dev/null || rc=$?
+    rm -rf "$folder"
+    return "$rc"
+}
+
+# The 32-bit Wine runs the 32-bit programs, the ones that ship, where the
+# machine can; on request, where it cannot, under qemu's user-mode emulation
+# (scripts/wine-session.sh). Its packages come from Debian's i386
+# architecture; without their recommends, sound, fonts and desktop libraries
+# the tests never use.
+if executes_32_bit; then
+    install_missing wine32:i386 wine32-preloader:i386
+elif [ "${MORVELANT_WINE32_EMULATED:-}" = 1 ]; then
+    install_missing wine32:i386 wine32-preloader:i386 qemu-user-static
 fi
 
 mkdir -p "$cache"
