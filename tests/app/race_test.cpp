@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "program_sandbox.h"
 #include "support/percent_decode.h"
+#include "support/row_names.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,6 @@ TEST_P(Race, RunsTakeTurns)
 INSTANTIATE_TEST_SUITE_P(ChangeRun, Race, testing::Values(
     RaceCase{"EachStartBothApply", "0", 2},
     RaceCase{"EachNewDayOnlyOneApplies", "1", 1}
-), [](const auto& info) { return std::string(info.param.name); });
+), testing_support::RowName());
 
 } // namespace
