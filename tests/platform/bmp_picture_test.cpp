@@ -20,18 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-// The rows of `rows` as a picture.
-Picture Read(PictureRows& rows)
-{
-    Picture picture{rows.width(), rows.height(), {}};
-    for (int y = 0; y < rows.height(); ++y) {
-        const std::uint8_t* row = rows.Row(y);
-        for (int x = 0; x < rows.width(); ++x, row += kBgrxBytes)
-            picture.pixels.push_back({row[2], row[1], row[0]});
-    }
-    return picture;
-}
-
 // What ImageMagick reads from the file.
 Picture ImageMagickReading(const std::string& path)
 {
@@ -87,7 +75,7 @@ TEST_P(BmpFormat, ReadsAsImageMagickReadsIt)
     BmpPicture bmp(path);
     const Picture expected = ImageMagickReading(path);
     ASSERT_EQ(expected.width, 37);
-    EXPECT_EQ(LargestDifference(Read(bmp), expected), 0);
+    EXPECT_EQ(LargestDifference(ReadPicture(bmp), expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, BmpFormat, testing::Values(
@@ -113,7 +101,7 @@ TEST(BmpPicture, OursKeepTheirPixelsExactly)
     const Picture picture = NoisyPicture(37, 23);
     for (const int bits : {24, 32}) {
         BmpPicture bmp(sandbox.Write("ours.bmp", BmpFile(picture, bits)));
-        EXPECT_EQ(LargestDifference(Read(bmp), picture), 0) << bits << " bits";
+        EXPECT_EQ(LargestDifference(ReadPicture(bmp), picture), 0) << bits << " bits";
     }
 }
 
@@ -189,7 +177,7 @@ Picture Scaled(const Picture& picture, int width, int height)
 {
     PictureInMemory source(picture);
     Resampler scaled(source, width, height);
-    return Read(scaled);
+    return ReadPicture(scaled);
 }
 
 struct SizeCase {

@@ -28,13 +28,7 @@ protected:
     {
         BmpPicture picture(sandbox.Write("picture.bmp", BmpFile(TwoColourPicture(4, 2), 24)));
         BmpPicture screen(sandbox.Write("screen.bmp", ComposeScreen(picture, layout, 0x204060, monitors)));
-        Picture read{screen.width(), screen.height(), {}};
-        for (int y = 0; y < screen.height(); ++y) {
-            const std::uint8_t* row = screen.Row(y);
-            for (int x = 0; x < screen.width(); ++x, row += kBgrxBytes)
-                read.pixels.push_back({row[2], row[1], row[0]});
-        }
-        return read;
+        return ReadPicture(screen);
     }
 
     Sandbox sandbox;

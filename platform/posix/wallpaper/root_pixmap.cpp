@@ -14,12 +14,6 @@ namespace {
 constexpr std::size_t kStripBytes = 1024 * 1024;
 constexpr std::size_t kPutImageHeaderBytes = 24;
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
 std::string Size(int width, int height)
 {
     return std::to_string(width) + " x " + std::to_string(height);

@@ -9,10 +9,10 @@
 
 namespace platform::posix {
 
-// A picture of the screen's size drawn on the X server, then made the root window's background for good:
-// the server keeps it after the program ends, and publishes it as
-// _XROOTPMAP_ID and ESETROOT_PMAP_ID, where compositors and transparent
-// terminals look for it. The picture set before in the same way is freed.
+// A picture of the screen's size drawn on the X server, then made the root
+// window's background for good: the server keeps it after the program ends,
+// and publishes it as _XROOTPMAP_ID and ESETROOT_PMAP_ID, where compositors
+// and transparent terminals look for it. The picture set before in the same way is freed.
 // Every failure raises ScreenPictureError; until Publish() nothing shows.
 class RootPixmap final : public ScreenCanvas {
 public:

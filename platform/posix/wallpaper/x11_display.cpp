@@ -6,16 +6,6 @@
 
 namespace platform::posix {
 
-namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-} // namespace
-
 X11Display::X11Display() : xcb_(XcbLibrary::Open())
 {
     if (!xcb_)
@@ -32,8 +22,6 @@ X11Display::X11Display() : xcb_(XcbLibrary::Open())
         throw ScreenPictureError("the X display has no such screen");
     screen_ = screens.data;
 }
-
-X11Display::~X11Display() = default;
 
 std::vector<ScreenArea> X11Display::Monitors()
 {

@@ -3,17 +3,24 @@
 #include "posix/wallpaper/picture_rows.h"
 #include "posix/xcb_library.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace platform::posix {
+
+// A reply or an error from the server, freed with its owner.
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 // The X screen DISPLAY names, through a connection of its own.
 class X11Display {
 public:
     // Raises ScreenPictureError when there is no such screen to connect to.
     X11Display();
-    ~X11Display();
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
