@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# Builds morvelant.exe for x86_64 Windows against static Qt and tests it as a
-# whole program under wine64:
+# Builds morvelant.exe for Windows against static Qt, 32-bit (the program that
+# ships) and 64-bit, with its installer and zip, and tests each as a whole
+# program under Wine: the 32-bit one under the 32-bit Wine in a 32-bit
+# prefix, on a machine that executes 32-bit code (scripts/wine-session.sh);
+# the 64-bit one under wine64.
+#   - the packages: the zip's files, and the program in it, which every
+#     check below runs;
 #   - change runs, without a display (Wine's null display driver): the
 #     settings beside the exe, the style values and the wallpaper in the
 #     registry, the converted c:\tapeta.bmp, the exit status;
-#   - the window, on a virtual X display: its place and size, a screenshot
-#     (build-win64-qt/windows-window.png), and a save by "Zamknij i zapisz",
+#   - the installer: a silent install into Program Files with its Start menu
+#     entry and its uninstall entry; a change run of the installed program by
+#     a user who may not write there, whose settings go to %LOCALAPPDATA%; a
+#     silent uninstall that leaves nothing of the program but those settings;
+#   - the window, on a virtual X display: every caption fits in the fonts
+#     Windows resolves (ui_tests.exe), its place and size, a screenshot
+#     (build-win32-qt/windows-window.png), and a save by "Zamknij i zapisz",
 #     which writes the settings and the autostart value in the Run key.
 # Without the Qt for Windows cache (scripts/windows-qt.sh) it says so and
-# succeeds. Build folder: $MORVELANT_WINDOWS_PROGRAM_BUILD, by default
-# build-win64-qt.
+# succeeds. Arguments: the architectures to test, i686 and x86_64 by default.
+# Build folders: build-win32-qt and build-win64-qt, or
+# $MORVELANT_WINDOWS_PROGRAM_BUILD-<arch> when that is set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${MORVELANT_WINDOWS_PROGRAM_BUILD:-$root/build-win64-qt}
-
-# The window's part runs again inside a virtual X display.
-if [ "${1:-}" = --window ]; then
-    window_part=true
-else
-    window_part=false
-fi
+# shellcheck source=wine-session.sh
+source "$root/scripts/wine-session.sh"
+# Emulated, the 32-bit Wine has too little memory for the program.
+unset MORVELANT_WINE32_EMULATED
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,10 +34,21 @@ fail() {
 }
 failures=0
 
+# The folder, Windows' bits and Wine's prefix architecture of an architecture.
+build_folder() {
+    if [ -n "${MORVELANT_WINDOWS_PROGRAM_BUILD:-}" ]; then
+        echo "$MORVELANT_WINDOWS_PROGRAM_BUILD-$1"
+    else
+        echo "$root/build-win$(bits "$1")-qt"
+    fi
+}
+bits() { if [ "$1" = x86_64 ]; then echo 64; else echo 32; fi; }
+wine_arch() { echo "win$(bits "$1")"; }
+
 # The string values of the registry key `key`, asked of the running Wine
 # server, as lines "name=data".
 registry_values() {
-    timeout 60 "$WINE64" reg query "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    timeout 60 "$WINE" reg query "$1" </dev/null 2>/dev/null | tr -d '\r' |
         awk '$2 == "REG_SZ" { name = $1; sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print name "=" $0 }'
 }
 
@@ -39,10 +57,16 @@ value_of() {
     awk -v name="$2" 'index($0, name "=") == 1 { print substr($0, length(name) + 2); exit }' <<<"$1"
 }
 
+# Whether the registry key exists.
+registry_key_exists() {
+    timeout 60 "$WINE" reg query "$1" </dev/null >/dev/null 2>&1
+}
+
 desktop='HKCU\Control Panel\Desktop'
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvelant'
 
-# A setting of the settings file beside the exe.
+# A setting of a settings file.
 setting() {
     tr -d '\r' <"$2" | awk -F= -v key="$1" '$1 == key { sub(/^[^=]*=/, ""); print; exit }'
 }
@@ -61,9 +85,92 @@ windows_path() {
     echo "Z:${1//\//\\}"
 }
 
-# Change runs: name | settings ({jpeg}, {polish}, {bmp}, {today}, {otherDay} filled in)
-# | exit status | "NrOstTapety" afterwards (- none) | TileWallpaper,
-# WallpaperStyle and Wallpaper afterwards (- unchanged) | c:\tapeta.bmp made.
+# The Linux path of a file on Wine's drive C.
+drive_c() {
+    local path=${1#[Cc]:}
+    echo "$WINEPREFIX/drive_c${path//\\//}"
+}
+
+# Puts the program into a folder of a case.
+place_program() {
+    cp -l "$program" "$1/" 2>/dev/null || cp "$program" "$1/"
+}
+
+# Runs the program for a change run in `folder` and checks what it did:
+# name | folder | program | settings file | switch | exit status |
+# "NrOstTapety" afterwards (- none) | TileWallpaper, WallpaperStyle and
+# Wallpaper afterwards (- unchanged) | c:\tapeta.bmp made.
+check_change_run() {
+    local name=$1 folder=$2 exe=$3 settings=$4 switch=$5 status=$6 position=$7 tile=$8 style=$9
+    local wallpaper=${10} bitmap=${11}
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="none"\r\n"WallpaperStyle"="none"\r\n"Wallpaper"="none"\r\n' \
+        >"$work/reset.reg"
+    timeout 60 "$WINE" reg import "$(windows_path "$work/reset.reg")" </dev/null >/dev/null 2>&1
+    rm -f "$WINEPREFIX/drive_c/tapeta.bmp"
+
+    local started=$SECONDS rc=0
+    (cd "$folder" && timeout 120 "$WINE" "$exe" "$switch" </dev/null >"$work/$name.out" 2>&1) || rc=$?
+    echo "  $name: exit $rc in $((SECONDS - started)) s"
+    [ "$rc" = "$status" ] || fail "$name: exit status $rc, expected $status: $(cat "$work/$name.out")"
+
+    [ -f "$settings" ] || { fail "$name: no settings file $settings"; return; }
+    local day got
+    day=$(setting KiedyOstatnio "$settings")
+    [ "$day" = "$today" ] || [ "$day" = "$(date +%-d)" ] || fail "$name: KiedyOstatnio is '$day'"
+    got=$(setting NrOstTapety "$settings")
+    [ "${got:--}" = "$position" ] || fail "$name: NrOstTapety is '${got:--}', expected '$position'"
+
+    local expected_tile=$tile expected_style=$style expected_wallpaper=$wallpaper
+    [ "$tile" = - ] && expected_tile=none
+    [ "$style" = - ] && expected_style=none
+    [ "$wallpaper" = - ] && expected_wallpaper=none
+    local values
+    values=$(registry_values "$desktop")
+    got=$(value_of "$values" TileWallpaper)
+    [ "$got" = "$expected_tile" ] || fail "$name: TileWallpaper is '$got', expected '$expected_tile'"
+    got=$(value_of "$values" WallpaperStyle)
+    [ "$got" = "$expected_style" ] || fail "$name: WallpaperStyle is '$got', expected '$expected_style'"
+    got=$(value_of "$values" Wallpaper)
+    [ "$got" = "$expected_wallpaper" ] || fail "$name: Wallpaper is '$got', expected '$expected_wallpaper'"
+
+    local converted=$WINEPREFIX/drive_c/tapeta.bmp
+    if [ "$bitmap" = yes ]; then
+        # 64 x 48 at the null display's 32 bits per pixel, bottom row first.
+        if [ ! -f "$converted" ]; then
+            fail "$name: no c:\\tapeta.bmp"
+        else
+            [ "$(stat -c %s "$converted")" = $((54 + 64 * 4 * 48)) ] || fail "$name: c:\\tapeta.bmp has $(stat -c %s "$converted") bytes"
+            [ "$(od -An -tx1 -N2 "$converted" | tr -d ' ')" = 424d ] || fail "$name: c:\\tapeta.bmp is no BMP"
+            [ "$(od -An -tu2 -j28 -N2 "$converted" | tr -d ' ')" = 32 ] || fail "$name: c:\\tapeta.bmp is not 32 bits per pixel"
+        fi
+    elif [ -e "$converted" ]; then
+        fail "$name: c:\\tapeta.bmp was written"
+    fi
+}
+
+# The settings of a case ({jpeg}, {polish}, {bmp}, {today}, {otherDay}
+# filled in for the pictures of `folder`) into a file.
+write_settings() {
+    local settings=$1 folder=$2 file=$3 jpeg polish bmp other
+    jpeg=$(windows_path "$folder/photo.jpg")
+    polish=$(windows_path "$folder/zażółć gęślą.jpg")
+    bmp=$(windows_path "$folder/tiles.bmp")
+    other=$((today <= 15 ? today + 10 : today - 10))
+    # The table's \n and \r are line ends; the paths put in after keep
+    # their backslashes.
+    settings=${settings//\\n/$'\n'}
+    settings=${settings//\\r/$'\r'}
+    settings=${settings//\{jpeg\}/$jpeg}
+    settings=${settings//\{polish\}/$polish}
+    settings=${settings//\{bmp\}/$bmp}
+    settings=${settings//\{today\}/$today}
+    settings=${settings//\{otherDay\}/$other}
+    printf '%s' "$settings" >"$file"
+}
+
+# Change runs: name | settings | exit status | "NrOstTapety" afterwards (-
+# none) | TileWallpaper, WallpaperStyle and Wallpaper afterwards (-
+# unchanged; {bmp} the BMP picture) | c:\tapeta.bmp made.
 change_runs=(
     'ListOrderStretchedJpeg|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n|0|0|0|2|c:\tapeta.bmp|yes'
     'TiledBmpInCapitals|[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n|0|1|1|0|{bmp}|no'
@@ -77,91 +184,136 @@ run_change_cases() {
     local case name settings status position tile style wallpaper bitmap
     for case in "${change_runs[@]}"; do
         IFS='|' read -r name settings status position tile style wallpaper bitmap <<<"$case"
-        local folder=$work/$name
+        local folder=$work/$name switch=/zmien
         mkdir -p "$folder"
-        cp -l "$build/morvelant.exe" "$folder/" 2>/dev/null || cp "$build/morvelant.exe" "$folder/"
+        place_program "$folder"
         make_pictures "$folder"
-        local jpeg polish bmp today other
-        jpeg=$(windows_path "$folder/photo.jpg")
-        polish=$(windows_path "$folder/zażółć gęślą.jpg")
-        bmp=$(windows_path "$folder/tiles.bmp")
-        today=$(date +%-d)
-        other=$((today <= 15 ? today + 10 : today - 10))
-        # The table's \n and \r are line ends; the paths put in after keep
-        # their backslashes.
-        settings=${settings//\\n/$'\n'}
-        settings=${settings//\\r/$'\r'}
-        settings=${settings//\{jpeg\}/$jpeg}
-        settings=${settings//\{polish\}/$polish}
-        settings=${settings//\{bmp\}/$bmp}
-        settings=${settings//\{today\}/$today}
-        settings=${settings//\{otherDay\}/$other}
-        wallpaper=${wallpaper//\{bmp\}/$bmp}
-        printf '%s' "$settings" >"$folder/morvelant.ini"
-
-        printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"TileWallpaper"="none"\r\n"WallpaperStyle"="none"\r\n"Wallpaper"="none"\r\n' \
-            >"$work/reset.reg"
-        timeout 60 "$WINE64" reg import "$(windows_path "$work/reset.reg")" </dev/null >/dev/null 2>&1
-        rm -f "$WINEPREFIX/drive_c/tapeta.bmp"
-
-        local switch=/zmien
+        write_settings "$settings" "$folder" "$folder/morvelant.ini"
+        wallpaper=${wallpaper//\{bmp\}/$(windows_path "$folder/tiles.bmp")}
         [ "$name" = TiledBmpInCapitals ] && switch=/ZMIEN
-        local started=$SECONDS rc=0
-        (cd "$folder" && timeout 120 "$WINE64" morvelant.exe "$switch" </dev/null >"$folder/out.txt" 2>&1) || rc=$?
-        echo "  $name: exit $rc in $((SECONDS - started)) s"
-        [ "$rc" = "$status" ] || fail "$name: exit status $rc, expected $status: $(cat "$folder/out.txt")"
-
-        local day
-        day=$(setting KiedyOstatnio "$folder/morvelant.ini")
-        [ "$day" = "$today" ] || [ "$day" = "$(date +%-d)" ] || fail "$name: KiedyOstatnio is '$day'"
-        local got
-        got=$(setting NrOstTapety "$folder/morvelant.ini")
-        [ "${got:--}" = "$position" ] || fail "$name: NrOstTapety is '${got:--}', expected '$position'"
-
-        local expected_tile=$tile expected_style=$style expected_wallpaper=$wallpaper
-        [ "$tile" = - ] && expected_tile=none
-        [ "$style" = - ] && expected_style=none
-        [ "$wallpaper" = - ] && expected_wallpaper=none
-        local values
-        values=$(registry_values "$desktop")
-        got=$(value_of "$values" TileWallpaper)
-        [ "$got" = "$expected_tile" ] || fail "$name: TileWallpaper is '$got', expected '$expected_tile'"
-        got=$(value_of "$values" WallpaperStyle)
-        [ "$got" = "$expected_style" ] || fail "$name: WallpaperStyle is '$got', expected '$expected_style'"
-        got=$(value_of "$values" Wallpaper)
-        [ "$got" = "$expected_wallpaper" ] || fail "$name: Wallpaper is '$got', expected '$expected_wallpaper'"
-
-        local converted=$WINEPREFIX/drive_c/tapeta.bmp
-        if [ "$bitmap" = yes ]; then
-            # 64 x 48 at the null display's 32 bits per pixel, bottom row first.
-            if [ ! -f "$converted" ]; then
-                fail "$name: no c:\\tapeta.bmp"
-            else
-                [ "$(stat -c %s "$converted")" = $((54 + 64 * 4 * 48)) ] || fail "$name: c:\\tapeta.bmp has $(stat -c %s "$converted") bytes"
-                [ "$(od -An -tx1 -N2 "$converted" | tr -d ' ')" = 424d ] || fail "$name: c:\\tapeta.bmp is no BMP"
-                [ "$(od -An -tu2 -j28 -N2 "$converted" | tr -d ' ')" = 32 ] || fail "$name: c:\\tapeta.bmp is not 32 bits per pixel"
-            fi
-        elif [ -e "$converted" ]; then
-            fail "$name: c:\\tapeta.bmp was written"
-        fi
+        check_change_run "$name" "$folder" morvelant.exe "$folder/morvelant.ini" "$switch" \
+            "$status" "$position" "$tile" "$style" "$wallpaper" "$bitmap"
     done
+}
+
+# What the zip holds: the program, its read-me, the licences and the
+# relinking kit, below a folder of the package's name.
+check_zip() {
+    local zip=$1 top
+    top=$(basename "$zip" .zip)
+    local listing
+    listing=$(cmake -E tar tf "$zip")
+    local file
+    for file in morvelant.exe README.txt licences/README.txt licences/Morvelant.txt licences/Qt.txt \
+        licences/LGPL-3.txt licences/GPL-3.txt licences/libjpeg-turbo.txt licences/MinGW-w64.txt \
+        licences/fonts-liberation.txt licences/fonts-lato.txt licences/fonts-dejavu.txt \
+        relink/README.txt relink/link-command.txt; do
+        grep -qxF "$top/$file" <<<"$listing" || fail "$(basename "$zip"): no $file"
+    done
+    grep -q "^$top/relink/objects/" <<<"$listing" || fail "$(basename "$zip"): no object files in relink/"
+    grep -v "^$top/" <<<"$listing" && fail "$(basename "$zip"): files outside $top/"
+    return 0
+}
+
+# The relinking kit links: its command, with <Qt> the Qt the program was
+# built with, makes a program from the kit's files alone.
+check_relink_kit() {
+    local kit=$1 qt=$2 word command=() started=$SECONDS
+    for word in $(tr -d '\r' <"$kit/link-command.txt"); do
+        case $word in
+            /*) fail "relink kit: the command names $word of the build machine" ;;
+        esac
+        command+=("${word/#<Qt>/$qt}")
+    done
+    if ! (cd "$kit" && "${command[@]}" >"$work/relink.out" 2>&1) || [ ! -s "$kit/morvelant.exe" ]; then
+        fail "relink kit: the command does not link: $(head -c 2000 "$work/relink.out")"
+    fi
+    echo "  Relink kit: linked in $((SECONDS - started)) s"
+}
+
+# The installer, silently, into Program Files; a change run of the installed
+# program by a user who may not write there; a silent uninstall.
+run_installer_case() {
+    local installer=$1 started=$SECONDS
+    local folder='C:\Program Files\Morvelant' menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Morvelant'
+    local installed
+    installed=$(drive_c "$folder")
+    timeout 300 "$WINE" "$installer" /S </dev/null >"$work/install.out" 2>&1 ||
+        fail "Installer: /S ended with $?: $(cat "$work/install.out")"
+    echo "  Installer: installed in $((SECONDS - started)) s"
+    local file
+    for file in morvelant.exe Uninstall.exe README.txt licences/Qt.txt relink/link-command.txt; do
+        [ -f "$installed/$file" ] || fail "Installer: no $folder\\$file"
+    done
+    local shortcut
+    shortcut=$(drive_c "$menu")/Morvelant.lnk
+    if [ ! -f "$shortcut" ]; then
+        fail "Installer: no Start menu entry $menu\\Morvelant.lnk"
+    else
+        strings -a "$shortcut" | grep -qiF 'morvelant.exe' || fail "Installer: the Start menu entry does not start morvelant.exe"
+    fi
+    local values
+    values=$(registry_values "$uninstall_key")
+    [ "$(value_of "$values" DisplayName)" = "Morvelant 1.0" ] || fail "Installer: no uninstall entry: $values"
+    [ "$(value_of "$values" UninstallString)" = "\"$folder\\Uninstall.exe\"" ] ||
+        fail "Installer: the uninstall entry runs '$(value_of "$values" UninstallString)'"
+
+    # A standard user may not write to Program Files: the folder denies it
+    # to Wine's user (its security follows the folder's permissions). The
+    # list was left beside the program; the change run reads it and writes
+    # its state to the user's copy.
+    local pictures=$work/InstalledPictures
+    mkdir -p "$pictures"
+    make_pictures "$pictures"
+    write_settings '[MainForm]\r\nStatus=1\r\nKolejnosc=1\r\nCzestotliwosc=0\r\nNrOstTapety=1\r\n[Tapety]\r\n0=2{bmp}\r\n1=1{jpeg}\r\n' \
+        "$pictures" "$installed/morvelant.ini"
+    cp "$installed/morvelant.ini" "$work/installed-settings.ini"
+    local copy
+    copy=$(drive_c "$(timeout 60 "$WINE" cmd /c echo '%LOCALAPPDATA%' </dev/null 2>/dev/null | tr -d '\r')\\Morvelant\\morvelant.ini")
+    chmod a-w "$installed"
+    check_change_run InstalledProgram "$installed" "$folder\\morvelant.exe" "$copy" /zmien \
+        0 0 0 2 'c:\tapeta.bmp' yes
+    chmod u+w "$installed"
+    cmp -s "$installed/morvelant.ini" "$work/installed-settings.ini" ||
+        fail "InstalledProgram: the settings beside the program were written"
+    rm "$installed/morvelant.ini"
+
+    # The uninstaller runs on from a copy of itself and removes its folder
+    # last. The autostart value the program's save wrote goes with it.
+    timeout 60 "$WINE" reg add "$run_key" /v Morvelant /d "\"$folder\\morvelant.exe\" /zmien" /f \
+        </dev/null >/dev/null 2>&1
+    started=$SECONDS
+    timeout 120 "$WINE" "$folder\\Uninstall.exe" /S </dev/null >"$work/uninstall.out" 2>&1 ||
+        fail "Uninstaller: /S ended with $?: $(cat "$work/uninstall.out")"
+    local i
+    for ((i = 0; i < 600; i++)); do
+        [ -e "$installed" ] || break
+        sleep 0.1
+    done
+    echo "  Uninstaller: done in $((SECONDS - started)) s"
+    [ ! -e "$installed" ] || fail "Uninstaller: left $(cd "$installed" && find . -type f | tr '\n' ' ')"
+    [ ! -e "$(drive_c "$menu")" ] || fail "Uninstaller: left the Start menu folder"
+    ! registry_key_exists "$uninstall_key" || fail "Uninstaller: left the uninstall entry"
+    ! registry_key_exists 'HKLM\Software\Morvelant' || fail "Uninstaller: left HKLM\\Software\\Morvelant"
+    [ -z "$(value_of "$(registry_values "$run_key")" Morvelant)" ] || fail "Uninstaller: left the Run value"
+    [ -f "$copy" ] || fail "Uninstaller: removed the user's settings"
 }
 
 run_window_case() {
     local folder=$work/Window
     mkdir -p "$folder"
-    cp -l "$build/morvelant.exe" "$folder/" 2>/dev/null || cp "$build/morvelant.exe" "$folder/"
+    place_program "$folder"
     make_pictures "$folder"
     local jpeg bmp
     jpeg=$(windows_path "$folder/photo.jpg")
     bmp=$(windows_path "$folder/tiles.bmp")
     printf '%s\r\n' '[MainForm]' Status=1 Kolejnosc=1 Czestotliwosc=0 "Katalog=$(windows_path "$folder")" \
         '[Tapety]' "0=2$bmp" "1=1$jpeg" >"$folder/morvelant.ini"
-    timeout 60 "$WINE64" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
+    timeout 60 "$WINE" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
 
     local started=$SECONDS
-    (cd "$folder" && exec timeout 120 "$WINE64" morvelant.exe </dev/null >"$folder/out.txt" 2>&1) &
-    local program=$! window= i
+    (cd "$folder" && exec timeout 120 "$WINE" morvelant.exe </dev/null >"$folder/out.txt" 2>&1) &
+    local running=$! window= i
     for ((i = 0; i < 600; i++)); do
         window=$(xdotool search --name '^Morvelant 1\.0$' 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
@@ -169,8 +321,8 @@ run_window_case() {
     done
     if [ -z "$window" ]; then
         fail "Window: no window named \"Morvelant 1.0\" within 60 s"
-        kill "$program" 2>/dev/null || true
-        wait "$program" || true
+        kill "$running" 2>/dev/null || true
+        wait "$running" || true
         return
     fi
     # Mapped on the screen.
@@ -195,13 +347,13 @@ run_window_case() {
     [ "$w" = 598 ] && [ "$h" = 408 ] || fail "Window: client area ${w}x$h, expected 598x408"
     [ "$x" = 251 ] || fail "Window: left edge at $x, expected 251"
     [ "$y" -gt 209 ] && [ "$y" -le 249 ] || fail "Window: client area's top at $y, expected just below 209"
-    import -window root "$build/windows-window.png"
+    import -window root -crop "${w}x$h+$x+$y" +repage "$build/windows-window.png"
     echo "  Window: ${w}x$h at $x,$y; screenshot $build/windows-window.png"
 
     # "Zamknij i zapisz": saves, registers the autostart entry and ends.
     xdotool mousemove --window "$window" $((496 + 48)) $((147 + 12)) click 1
     local rc=0
-    wait "$program" || rc=$?
+    wait "$running" || rc=$?
     [ "$rc" = 0 ] || fail "Window: closing and saving ended with $rc: $(cat "$folder/out.txt")"
     local expected got
     expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
@@ -211,18 +363,29 @@ run_window_case() {
         fail "Window: the save did not write Katalog: $(cat "$folder/morvelant.ini")"
     [ "$(setting 1 "$folder/morvelant.ini")" = "1$jpeg" ] || fail "Window: the save lost the list"
     # The prefix is the test's own, but the value is put back as it was.
-    timeout 60 "$WINE64" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
+    timeout 60 "$WINE" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
 }
 
-if $window_part; then
-    work=$2
-    # shellcheck source=wine-session.sh
-    source "$root/scripts/wine-session.sh"
+# The caption checks, in the program's own Qt and the fonts Wine offers it.
+run_caption_tests() {
+    local started=$SECONDS rc=0
+    timeout 300 "$WINE" "$(windows_path "$build/tests/ui_tests.exe")" </dev/null >"$work/ui_tests.out" 2>&1 || rc=$?
+    tr -d '\r' <"$work/ui_tests.out" | grep -E '^\[  (PASSED|FAILED)|^\[  FAILED' || true
+    [ "$rc" = 0 ] || fail "Captions: ui_tests.exe ended with $rc: $(tr -d '\r' <"$work/ui_tests.out" | grep -B3 -A3 Failure)"
+    echo "  Captions: $((SECONDS - started)) s"
+}
+
+# The window's part of an architecture, on the virtual X display.
+if [ "${1:-}" = --window ]; then
+    arch=$2 work=$3
+    build=$(build_folder "$arch")
+    program=$work/package/morvelant.exe
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     started=$SECONDS
-    wine_session_start
     trap wine_session_end EXIT
+    wine_session_start "$(wine_arch "$arch")"
     echo "Wine on the virtual display: $((SECONDS - started)) s"
+    run_caption_tests
     run_window_case
     exit $((failures > 0))
 fi
@@ -239,44 +402,84 @@ elif [ "$qt_rc" != 0 ]; then
 fi
 "$root/scripts/deps.sh"
 
-started=$SECONDS
 export CCACHE_BASEDIR=$root
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-export MORVELANT_WINDOWS_PREFIXES=$cache/prefix-x86_64
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$cache/qt6-x86_64/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DMORVELANT_BUILD_TESTS=OFF -DMORVELANT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" -j 2 --target morvelant
-echo "Built $build/morvelant.exe in $((SECONDS - started)) s"
-# A window program, so that no console flashes up at log-on; its resources.
-headers=$(x86_64-w64-mingw32-objdump -p -h "$build/morvelant.exe")
-grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "morvelant.exe is not a window program"
-grep -q ' \.rsrc ' <<<"$headers" || fail "morvelant.exe has no resources"
-resources=$(strings -el "$build/morvelant.exe")
-grep -qx 'ProductName' <<<"$resources" || fail "morvelant.exe has no version resource"
-grep -q 'activeCodePage' "$build/morvelant.exe" || fail "morvelant.exe has no manifest"
 
-work=$(mktemp -d "$build/program-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# shellcheck source=wine-session.sh
-source "$root/scripts/wine-session.sh"
-unset DISPLAY WAYLAND_DISPLAY
-started=$SECONDS
-wine_session_start
-echo "Wine without a display: $((SECONDS - started)) s"
-started=$SECONDS
-run_change_cases
-wine_session_end
-echo "Change runs: $((SECONDS - started)) s"
+# The program, its caption tests and its packages for an architecture.
+build_program() {
+    local arch=$1 started=$SECONDS
+    # Only what is built is installed: the tests of the core stay unbuilt.
+    MORVELANT_WINDOWS_PREFIXES="$cache/prefix-$arch;$cache/gtest-$arch" cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$cache/qt6-$arch/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DMORVELANT_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${launcher[@]}" >/dev/null
+    cmake --build "$build" -j 2 --target morvelant ui_tests
+    (cd "$build" && cpack >/dev/null)
+    echo "$arch: built $build/morvelant.exe and its packages in $((SECONDS - started)) s"
+    # A window program, so that no console flashes up at log-on; its resources.
+    local headers resources
+    headers=$("$arch-w64-mingw32-objdump" -p -h "$build/morvelant.exe")
+    grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "morvelant.exe is not a window program"
+    grep -q ' \.rsrc ' <<<"$headers" || fail "morvelant.exe has no resources"
+    resources=$(strings -el "$build/morvelant.exe")
+    grep -qx 'ProductName' <<<"$resources" || fail "morvelant.exe has no version resource"
+    grep -q 'activeCodePage' "$build/morvelant.exe" || fail "morvelant.exe has no manifest"
+}
 
-started=$SECONDS
-window_rc=0
-xvfb-run -a -s '-screen 0 1024x768x24' "$0" --window "$work" || window_rc=$?
-[ "$window_rc" = 0 ] || failures=$((failures + 1))
-echo "Window: $((SECONDS - started)) s"
+# Every check of an architecture.
+test_program() {
+    local arch=$1 package
+    package=$build/morvelant-1.0-win$(bits "$arch")
+    work=$(mktemp -d "$build/program-test.XXXXXX")
+    check_zip "$package.zip"
+    cmake -E chdir "$work" cmake -E tar xf "$package.zip"
+    mv "$work/$(basename "$package")" "$work/package"
+    program=$work/package/morvelant.exe
+    check_relink_kit "$work/package/relink" "$cache/qt6-$arch"
+    today=$(date +%-d)
+    if ! wine_runs "$(wine_arch "$arch")"; then
+        rm -rf "$work"
+        return
+    fi
+
+    unset DISPLAY WAYLAND_DISPLAY
+    local started=$SECONDS
+    if ! wine_session_start "$(wine_arch "$arch")"; then
+        fail "$arch: no Wine session"
+        return
+    fi
+    echo "Wine without a display: $((SECONDS - started)) s"
+    started=$SECONDS
+    run_change_cases
+    echo "Change runs: $((SECONDS - started)) s"
+    started=$SECONDS
+    run_installer_case "$(windows_path "$package.exe")"
+    echo "Installer: $((SECONDS - started)) s"
+    wine_session_end
+
+    started=$SECONDS
+    local window_rc=0
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" --window "$arch" "$work" || window_rc=$?
+    [ "$window_rc" = 0 ] || failures=$((failures + 1))
+    echo "Window: $((SECONDS - started)) s"
+    rm -rf "$work"
+}
+
+architectures=("$@")
+[ ${#architectures[@]} -gt 0 ] || architectures=(i686 x86_64)
+work=
+trap 'wine_session_end; rm -rf ${work:+"$work"}' EXIT
+for arch in "${architectures[@]}"; do
+    build=$(build_folder "$arch")
+    build_program "$arch"
+    started_arch=$SECONDS
+    test_program "$arch"
+    echo "$arch: tested in $((SECONDS - started_arch)) s"
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "Windows program tests: $failures failed" >&2

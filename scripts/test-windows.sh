@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the core, the platform layer and their tests for Windows with
-# MinGW-w64 and runs them under Wine: x86_64 in build-win64, each test in
-# wine64; i686 in build-win32, compiled and linked only, since this machine
-# kind cannot execute 32-bit programs. Prints how long it all took. Exits
-# non-zero on any failure.
+# MinGW-w64 and runs them under Wine, each test in a Wine process of its own:
+# x86_64 in build-win64 under wine64 in a 64-bit prefix, i686 in build-win32
+# under the 32-bit Wine in a 32-bit prefix, on a machine that executes
+# 32-bit code (scripts/wine-session.sh). Prints how long it all took.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,13 +32,30 @@ build() {
     cmake --build "$dir" --parallel 2
 }
 
-build x86_64 build-win64 -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE64"
-trap wine_session_end EXIT
-wine_session_start
-ctest --test-dir build-win64 --output-on-failure -j "$(nproc)" --timeout 120
-wine_session_end
-trap - EXIT
+# arch, build folder, Wine prefix architecture. Records a failed architecture.
+failed=()
+run() {
+    local arch=$1 dir=$2 wine_arch=$3 step=$SECONDS
+    build "$arch" "$dir" -DCMAKE_CROSSCOMPILING_EMULATOR="$(wine_loader "$wine_arch")"
+    if ! wine_runs "$wine_arch"; then
+        echo "$arch: built in $((SECONDS - step)) s"
+        return
+    fi
+    trap wine_session_end EXIT
+    if ! wine_session_start "$wine_arch" ||
+        ! ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 120; then
+        failed+=("$arch")
+    fi
+    wine_session_end
+    trap - EXIT
+    echo "$arch: built and tested in $((SECONDS - step)) s"
+}
 
-build i686 build-win32
+run x86_64 build-win64 win64
+run i686 build-win32 win32
 
 echo "Windows build and tests took $((SECONDS - started)) s"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Windows tests failed for: ${failed[*]}" >&2
+    exit 1
+fi

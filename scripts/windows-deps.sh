@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the MinGW-w64 cross compilers and Wine, then builds the libraries
-# the Windows build links (libjpeg, GoogleTest) for x86_64 and i686 into a
-# cache outside every build tree, reused when present:
+# Installs the MinGW-w64 cross compilers, Wine (64-bit, and 32-bit where the
+# machine executes 32-bit code) and NSIS, then builds the libraries the
+# Windows build links (libjpeg, GoogleTest) for x86_64 and i686 into a cache
+# outside every build tree, reused when present:
 #   <cache>/prefix-<arch>   libjpeg-turbo (static, jpeg62 ABI)
 #   <cache>/gtest-<arch>    GoogleTest (gtest only)
-#   <cache>/qt6-x86_64      Qt, when the prebuilt archive was found
+#   <cache>/qt6-<arch>      Qt, when the prebuilt archive was found
 # <cache> is $MORVELANT_WINDOWS_CACHE, by default
 # ${XDG_CACHE_HOME:-$HOME/.cache}/morvelant/windows. With --print-cache it
 # only prints that folder.
@@ -22,18 +23,47 @@ export DEBIAN_FRONTEND=noninteractive
 # Another install running at the same moment is waited for, not failed on.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 
-# wine64 without its recommends: they pull the 32-bit Wine, whose loader this
-# machine kind cannot execute and which breaks the 64-bit wrappers.
-packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 nasm cmake ninja-build dpkg-dev xz-utils)
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+install_missing() {
+    local package status missing=()
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [ "$status" = installed ] || missing+=("$package")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
+    if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
     "${sudo[@]}" "${apt[@]}" update -q
     "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+}
+
+install_missing g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 nasm cmake ninja-build dpkg-dev \
+    xz-utils binutils nsis fonts-liberation2 fonts-lato fonts-dejavu-core
+# (nsis makes the installer; the fonts are the stand-ins the Windows program
+# carries.)
+
+# Whether this machine executes 32-bit x86 code (a kernel may run without
+# IA-32 emulation): a program of one system call, assembled here.
+executes_32_bit() {
+    local folder rc=0
+    folder=$(mktemp -d)
+    printf '.globl _start\n_start:\n movl $1, %%eax\n xorl %%ebx, %%ebx\n int $0x80\n' |
+        as --32 -o "$folder/exit.o" && ld -m elf_i386 -o "$folder/exit" "$folder/exit.o" &&
+        "$folder/exit" 2>/dev/null || rc=$?
+    rm -rf "$folder"
+    return "$rc"
+}
+
+# The 32-bit Wine runs the 32-bit programs, the ones that ship, where the
+# machine can; on request, where it cannot, under qemu's user-mode emulation
+# (scripts/wine-session.sh). Its packages come from Debian's i386
+# architecture; without their recommends, sound, fonts and desktop libraries
+# the tests never use.
+if executes_32_bit; then
+    install_missing wine32:i386 wine32-preloader:i386
+elif [ "${MORVELANT_WINE32_EMULATED:-}" = 1 ]; then
+    install_missing wine32:i386 wine32-preloader:i386 qemu-user-static
 fi
 
 mkdir -p "$cache"
@@ -41,12 +71,14 @@ mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
 
-# The prebuilt Qt and libjpeg for x86_64, which saves an hour of building Qt.
-# CI keeps it in the shared folder beside the repository.
-qt_archive=qt-6.4.2-mingw-w64-x86_64-static.tar.xz
-qt_sha256=5c22d1b18d94a799aa581b5694148926ede7c719f30dcb70f6dd53acaacabb26
+# The prebuilt Qt and libjpeg of each architecture, which saves an hour of
+# building Qt. CI keeps them in the shared folder beside the repository.
+declare -A qt_sha256=(
+    [x86_64]=5c22d1b18d94a799aa581b5694148926ede7c719f30dcb70f6dd53acaacabb26
+    [i686]=084b7c6f90369d6d18145bf48aa1121fb35314a5c46ef2adc3c92b008334fd9e
+)
 unpack_prebuilt() {
-    local folder archive=
+    local arch=$1 qt_archive=qt-6.4.2-mingw-w64-$1-static.tar.xz folder archive=
     for folder in ${MORVELANT_WINDOWS_TOOLCHAINS:+"$MORVELANT_WINDOWS_TOOLCHAINS"} \
         "$root/../shared/toolchains" "$root/../../shared/toolchains"; do
         if [ -f "$folder/$qt_archive" ]; then
@@ -55,14 +87,14 @@ unpack_prebuilt() {
         fi
     done
     [ -n "$archive" ] || return 1
-    echo "$qt_sha256  $archive" | sha256sum --check --quiet || return 1
+    echo "${qt_sha256[$arch]}  $archive" | sha256sum --check --quiet || return 1
     local unpacked
     unpacked=$(mktemp -d "$cache/unpack.XXXXXX")
     tar -xJf "$archive" -C "$unpacked"
-    rm -rf "$cache/qt6-x86_64" "$cache/prefix-x86_64"
-    mv "$unpacked/qt6-x86_64" "$unpacked/prefix-x86_64" "$cache"/
+    rm -rf "$cache/qt6-$arch" "$cache/prefix-$arch"
+    mv "$unpacked/qt6-$arch" "$unpacked/prefix-$arch" "$cache"/
     rm -rf "$unpacked"
-    touch "$cache/qt6-x86_64/.complete" "$cache/prefix-x86_64/.complete"
+    touch "$cache/qt6-$arch/.complete" "$cache/prefix-$arch/.complete"
 }
 
 # Debian's own libjpeg-turbo source, the one the Linux build links.
@@ -128,7 +160,7 @@ build_gtest() {
 }
 
 for arch in x86_64 i686; do
-    if [ "$arch" = x86_64 ] && [ ! -e "$cache/qt6-x86_64/.complete" ] && unpack_prebuilt; then
+    if [ ! -e "$cache/qt6-$arch/.complete" ] && unpack_prebuilt "$arch"; then
         echo "Unpacked the prebuilt Qt and libjpeg for $arch into $cache"
     elif [ ! -e "$cache/prefix-$arch/.complete" ]; then
         echo "Building libjpeg-turbo for $arch into $cache/prefix-$arch"

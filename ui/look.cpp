@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "stand_in_fonts.h"
+
 #include <QWidget>
 
 #include <utility>
@@ -7,10 +9,10 @@
 namespace {
 
 // Each face with its stand-in among Debian's free fonts (scripts/deps.sh
-// installs them): Liberation has the metrics of Arial and of Times New
-// Roman, the outline faces nearest the two MS bitmap faces; DejaVu Sans
-// keeps Verdana's wide letters; Arial Black has no free twin, and Lato Black
-// is as heavy.
+// installs them; the Windows program carries them): Liberation has the
+// metrics of Arial and of Times New Roman, the outline faces nearest the two
+// MS bitmap faces; DejaVu Sans keeps Verdana's wide letters; Arial Black has
+// no free twin, and Lato Black is as heavy.
 const std::pair<const char*, const char*> kSubstitutes[]{
     {"MS Sans Serif", "Liberation Sans"},
     {"MS Serif", "Liberation Serif"},
@@ -34,6 +36,7 @@ QString SubstituteFace(const QString& face)
 
 QFont UiFont(const QString& face, int characterHeight, bool bold, bool underline)
 {
+    EnsureStandInFonts();
     QFont font;
     // The face itself where it is installed, else its stand-in.
     font.setFamilies({face, SubstituteFace(face)});
@@ -42,6 +45,7 @@ QFont UiFont(const QString& face, int characterHeight, bool bold, bool underline
     font.setUnderline(underline);
     font.setItalic(false);
     font.setStrikeOut(false);
+    SpaceStandInAsDesigned(font, face);
     return font;
 }
 

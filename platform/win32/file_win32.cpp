@@ -1,21 +1,15 @@
 #include "platform/file.h"
 #include "win32/replace_file.h"
+#include "win32/unique_handle.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
-#include <memory>
-
 namespace platform {
 
 namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 

@@ -1,6 +1,6 @@
 // The window as designed whatever the system's look: its colours under a dark
-// palette, its captions in the fonts the program maps, its radio pairs'
-// tab stops, its keys, and its place on a screen too small for it.
+// palette, its radio pairs' tab stops, its keys, and its place on a screen
+// too small for it. Its captions: captions_test.cpp.
 #include "ui_support.h"
 #include "user_actions.h"
 
@@ -9,14 +9,10 @@
 #include "look.h"
 #include "ui/oautorze.h"
 #include "on_screen.h"
-#include "zone.h"
 
 #include <QCheckBox>
-#include <QFontInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,65 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Look, DesignColours, testing::Values(
     ColourCase{"AlignmentSelector", "form", "WyrownanieCombo", {60, 9}, kWhite},
     ColourCase{"AboutDialog", "about", "Bevel1", {60, 8}, kDialogColour},
     ColourCase{"AboutText", "about", "Memo1", {6, 130}, kDialogColour}
-), testing_support::RowName());
-
-// Every caption's text, and the face the design gives it.
-struct CaptionCase {
-    const char* name;
-    const char* face;
-};
-
-class Captions : public testing::TestWithParam<CaptionCase> {};
-
-TEST_P(Captions, FitTheirControlsInTheFontResolved)
-{
-    FormSandbox sandbox;
-    TForm1& form = sandbox.Create();
-    TOAutorzeFrm about;
-    about.show();
-    auto* control = form.findChild<QWidget*>(GetParam().name);
-    if (!control)
-        control = about.findChild<QWidget*>(GetParam().name);
-    ASSERT_NE(control, nullptr);
-
-    // The design's face where it is installed, else the free one mapped to it.
-    const QString face = QString::fromUtf8(GetParam().face);
-    const QString resolved = QFontInfo(control->font()).family();
-    EXPECT_TRUE(resolved == face || resolved == SubstituteFace(face)) << resolved.toStdString();
-
-    // A zone's title from where the style puts it; a button's caption with
-    // its glyph or indicator and margins; a combo box's longest item with
-    // its arrow.
-    const int text = QFontMetrics(control->font()).horizontalAdvance(CaptionOf(control).remove('&'));
-    if (auto* zone = qobject_cast<const Zone*>(control)) {
-        const QStyleOptionGroupBox option = zone->StyleOption();
-        const QRect title = zone->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, zone);
-        EXPECT_LE(title.x() + text, zone->width()) << zone->Title().toStdString();
-    } else {
-        EXPECT_LE(control->sizeHint().width(), control->width()) << CaptionOf(control).toStdString();
-        EXPECT_LE(text, control->width());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Look, Captions, testing::Values(
-    CaptionCase{"Podglad", "Verdana"},
-    CaptionCase{"PodgladChkBox", "Arial"},
-    CaptionCase{"Tapety", "Verdana"},
-    CaptionCase{"LabelSc", "Arial Black"},
-    CaptionCase{"Label3", "Arial"},
-    CaptionCase{"Zamknij", "MS Sans Serif"},
-    CaptionCase{"Konfiguracja", "MS Sans Serif"},
-    CaptionCase{"Label1", "MS Serif"},
-    CaptionCase{"Label2", "MS Serif"},
-    CaptionCase{"Label4", "MS Serif"},
-    CaptionCase{"Zmiana2a", "Arial"},
-    CaptionCase{"Zmiana1a", "Arial"},
-    CaptionCase{"Zmiana2b", "Arial"},
-    CaptionCase{"Zmiana1b", "Arial"},
-    CaptionCase{"OAutorze", "MS Sans Serif"},
-    CaptionCase{"WyrownanieCombo", "Arial"},
-    CaptionCase{"BitBtn1", "MS Sans Serif"},
-    CaptionCase{"BitBtn2", "Arial"}
 ), testing_support::RowName());
 
 // Which button of each pair is selected, and where Tab goes from the button
