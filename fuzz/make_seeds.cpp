@@ -168,17 +168,16 @@ void PictureSeeds()
     Seed("fuzz_preview", "icon", ico + Encode(Pattern(16, 16, QImage::Format_ARGB32), "ICO"));
     Seed("fuzz_preview", "metafile", wmf + std::string("\xD7\xCD\xC6\x9A"));
 
-    Seed("fuzz_root_bitmap", "bitmap-24", Encode(Pattern(13, 7, QImage::Format_RGB888), "BMP"));
-    Seed("fuzz_root_bitmap", "bitmap-32", Encode(Pattern(13, 7, QImage::Format_ARGB32), "BMP"));
-    Seed("fuzz_root_bitmap", "bitmap-8", Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
-    Seed("fuzz_root_bitmap", "bitmap-1", Encode(Pattern(13, 7, QImage::Format_Mono), "BMP"));
-    Seed("fuzz_root_bitmap", "bitmap-16", FiveFiveFiveBitmap());
-
-    // The first byte picks the layout and the monitors' sizes.
+    // The first byte picks the layout (its value modulo 3: centred, stretched,
+    // tiled) and the monitors' sizes.
     Seed("fuzz_screen_bitmap", "bitmap-24", '\x4A' + Encode(Pattern(13, 7, QImage::Format_RGB888), "BMP"));
     Seed("fuzz_screen_bitmap", "bitmap-8", '\x95' + Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
     Seed("fuzz_screen_bitmap", "bitmap-1", '\x20' + Encode(Pattern(9, 5, QImage::Format_Mono), "BMP"));
     Seed("fuzz_screen_bitmap", "bitmap-32", '\xE3' + Encode(Pattern(6, 6, QImage::Format_ARGB32), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-32-centred", '\x4B' + Encode(Pattern(13, 7, QImage::Format_ARGB32), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-8-stretched", '\x58' + Encode(Pattern(13, 7, QImage::Format_Indexed8), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-1-stretched", '\xAF' + Encode(Pattern(13, 7, QImage::Format_Mono), "BMP"));
+    Seed("fuzz_screen_bitmap", "bitmap-16-centred", '\x3C' + FiveFiveFiveBitmap());
 }
 
 void PathSeeds()

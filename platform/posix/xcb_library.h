@@ -63,7 +63,7 @@ private:
     SharedLibrary library_;
 };
 
-// libxcb-randr, opened on its own: only the root window's picture asks for
+// libxcb-randr, opened on its own: only the pictures of the whole screen ask for
 // the monitors.
 class XcbRandrLibrary {
 public:

@@ -116,6 +116,17 @@ std::string PpmFile(const Picture& picture)
     return ppm;
 }
 
+Picture ReadPicture(platform::posix::PictureRows& rows)
+{
+    Picture picture{rows.width(), rows.height(), {}};
+    for (int y = 0; y < rows.height(); ++y) {
+        const std::uint8_t* row = rows.Row(y);
+        for (int x = 0; x < rows.width(); ++x, row += platform::posix::kBgrxBytes)
+            picture.pixels.push_back({row[2], row[1], row[0]});
+    }
+    return picture;
+}
+
 int LargestDifference(const Picture& a, const Picture& b)
 {
     if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())

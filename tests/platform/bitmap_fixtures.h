@@ -1,7 +1,9 @@
 #pragma once
 
-// Pictures for the root window's tests, made in memory, written as BMP or
-// PPM files, and compared pixel by pixel.
+// Pictures for the screen pictures' tests, made in memory, written as BMP or
+// PPM files, read back, and compared pixel by pixel.
+
+#include "posix/wallpaper/picture_rows.h"
 
 #include <array>
 #include <string>
@@ -39,6 +41,9 @@ Picture TwoColourPicture(int width, int height);
 std::string BmpFile(const Picture& picture, int bitsPerPixel, bool topDown = false);
 // A binary PPM file, for ImageMagick to convert.
 std::string PpmFile(const Picture& picture);
+
+// Every row of `rows`, read top first.
+Picture ReadPicture(platform::posix::PictureRows& rows);
 
 // The largest difference in one channel of one pixel; 256 for pictures of
 // different sizes.

@@ -1,15 +1,17 @@
-// Reading BMP files for the root window's picture, in every layout Windows
+// Reading BMP files for the pictures of the screen, in every layout Windows
 // and ImageMagick write, and scaling pictures to the screen's size.
 #include "bitmap_fixtures.h"
 #include "posix/process.h"
 #include "posix/wallpaper/bmp_picture.h"
 #include "posix/wallpaper/resampler.h"
+#include "platform/system.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cerrno>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,39 +20,26 @@ using namespace testing_support;
 
 namespace {
 
-// The rows of `rows` as a picture.
-Picture Read(PictureRows& rows)
+// What ImageMagick reads from the file.
+Picture ImageMagickReading(const std::string& path)
 {
-    Picture picture{rows.width(), rows.height(), {}};
-    for (int y = 0; y < rows.height(); ++y) {
-        const std::uint8_t* row = rows.Row(y);
-        for (int x = 0; x < rows.width(); ++x, row += kBgrxBytes)
-            picture.pixels.push_back({row[2], row[1], row[0]});
+    const ProcessResult info = RunProcess({"identify", "-format", "%w %h", path});
+    EXPECT_TRUE(info.Succeeded()) << info.Describe("identify");
+    Picture picture;
+    std::istringstream(info.output) >> picture.width >> picture.height;
+    const ProcessResult rgb = RunProcess({"convert", path, "-depth", "8", "rgb:-"});
+    EXPECT_TRUE(rgb.Succeeded()) << rgb.Describe("convert");
+    for (std::size_t i = 0; i + 2 < rgb.output.size(); i += 3) {
+        picture.pixels.push_back({static_cast<unsigned char>(rgb.output[i]), static_cast<unsigned char>(rgb.output[i + 1]),
+                                  static_cast<unsigned char>(rgb.output[i + 2])});
     }
     return picture;
 }
 
-// Channels of 0 and 255 only, which every depth holds exactly.
-const std::vector<Colour> kEightColours{{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                                        {255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
-
-std::vector<Colour> SixtyFourColours()
-{
-    std::vector<Colour> colours;
-    for (unsigned char r = 0; r < 4; ++r) {
-        for (unsigned char g = 0; g < 4; ++g) {
-            for (unsigned char b = 0; b < 4; ++b)
-                colours.push_back({static_cast<unsigned char>(r * 85), static_cast<unsigned char>(g * 85),
-                                   static_cast<unsigned char>(b * 85)});
-        }
-    }
-    return colours;
-}
-
 struct FormatCase {
     const char* name;
-    std::vector<Colour> colours;
-    // ImageMagick's options for the file, or none for one of ours.
+    // ImageMagick's options and the output's format, for a file it writes
+    // from a photograph; none for one of ours.
     std::vector<std::string> convert;
     int bitsPerPixel;
     bool topDown;
@@ -61,48 +50,84 @@ protected:
     Sandbox sandbox;
 };
 
-TEST_P(BmpFormat, RowsArePixelsOfThePicture)
+// Every pixel as ImageMagick reads it, also where a depth of fewer than 8
+// bits a channel must be widened.
+TEST_P(BmpFormat, ReadsAsImageMagickReadsIt)
 {
     const FormatCase& param = GetParam();
-    // An odd width, so that rows need filling up to 4 bytes.
-    const Picture picture = CellPicture(37, 23, 3, param.colours);
-    std::string path;
+    std::string path = sandbox / "picture.bmp";
     if (param.convert.empty()) {
-        path = sandbox.Write("ours.bmp", BmpFile(picture, param.bitsPerPixel, param.topDown));
+        // An odd width, so that rows need filling up to 4 bytes.
+        sandbox.Write("picture.bmp", BmpFile(NoisyPicture(37, 23), param.bitsPerPixel, param.topDown));
     } else {
-        const std::string ppm = sandbox.Write("picture.ppm", PpmFile(picture));
-        path = sandbox / "converted.bmp";
-        std::vector<std::string> command{"convert", ppm};
+        std::vector<std::string> command{"convert", "rose:", "-crop", "37x23+20+12", "+repage"};
         command.insert(command.end(), param.convert.begin(), param.convert.end());
         command.back() += path;
         const ProcessResult made = RunProcess(command);
-        ASSERT_TRUE(made.Succeeded()) << made.errors;
+        ASSERT_TRUE(made.Succeeded()) << made.Describe("convert");
     }
     const std::string file = ReadFile(path);
     ASSERT_GE(file.size(), 30u);
     // Each case checks the depth it names.
     const int headerSize = static_cast<unsigned char>(file[14]);
-    const int bitsAt = headerSize == 12 ? 24 : 28;
-    EXPECT_EQ(static_cast<unsigned char>(file[bitsAt]), param.bitsPerPixel);
+    EXPECT_EQ(static_cast<unsigned char>(file[headerSize == 12 ? 24 : 28]), param.bitsPerPixel);
 
     BmpPicture bmp(path);
-    EXPECT_EQ(LargestDifference(Read(bmp), picture), 0);
+    const Picture expected = ImageMagickReading(path);
+    ASSERT_EQ(expected.width, 37);
+    EXPECT_EQ(LargestDifference(ReadPicture(bmp), expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, BmpFormat, testing::Values(
-    FormatCase{"OneBit", {{0, 0, 0}, {255, 255, 255}}, {"-type", "bilevel", "BMP3:"}, 1, false},
-    FormatCase{"FourBits", kEightColours, {"-type", "palette", "BMP3:"}, 4, false},
-    FormatCase{"EightBits", SixtyFourColours(), {"-type", "palette", "-compress", "none", "BMP3:"}, 8, false},
-    FormatCase{"Os2Header", kEightColours, {"-type", "palette", "BMP2:"}, 4, false},
-    FormatCase{"TwentyFourBits", SixtyFourColours(), {"-type", "truecolor", "BMP3:"}, 24, false},
-    FormatCase{"ThirtyTwoBitFields", SixtyFourColours(), {"-alpha", "on", "-type", "truecolormatte", "BMP:"}, 32, false},
-    FormatCase{"SixteenBits565", kEightColours, {"-type", "truecolor", "-define", "bmp:subtype=RGB565", "BMP:"}, 16, false},
+    FormatCase{"OneBit", {"-monochrome", "BMP3:"}, 1, false},
+    FormatCase{"FourBits", {"-colors", "12", "-type", "Palette", "-depth", "4", "BMP3:"}, 4, false},
+    FormatCase{"EightBits", {"-colors", "200", "-type", "Palette", "-compress", "none", "BMP3:"}, 8, false},
+    FormatCase{"Os2Palette", {"-colors", "12", "-type", "Palette", "-depth", "4", "BMP2:"}, 4, false},
+    FormatCase{"Os2TwentyFourBits", {"BMP2:"}, 24, false},
+    FormatCase{"TwentyFourBits", {"-type", "truecolor", "BMP3:"}, 24, false},
+    FormatCase{"ThirtyTwoBitFieldsWithAlpha", {"-alpha", "off", "-alpha", "on", "BMP:"}, 32, false},
+    FormatCase{"SixteenBits565", {"-define", "bmp:subtype=RGB565", "BMP:"}, 16, false},
     // The depths the JPEG conversion writes.
-    FormatCase{"OursThirtyTwo", SixtyFourColours(), {}, 32, false},
-    FormatCase{"OursSixteen", kEightColours, {}, 16, false},
-    FormatCase{"OursTwentyFourTopDown", SixtyFourColours(), {}, 24, true},
-    FormatCase{"OursThirtyTwoTopDown", SixtyFourColours(), {}, 32, true}
+    FormatCase{"OursThirtyTwo", {}, 32, false},
+    FormatCase{"OursSixteen", {}, 16, false},
+    FormatCase{"OursTwentyFourTopDown", {}, 24, true},
+    FormatCase{"OursThirtyTwoTopDown", {}, 32, true}
 ), testing_support::RowName());
+
+// The depths that hold every level keep the picture exactly.
+TEST(BmpPicture, OursKeepTheirPixelsExactly)
+{
+    const Sandbox sandbox;
+    const Picture picture = NoisyPicture(37, 23);
+    for (const int bits : {24, 32}) {
+        BmpPicture bmp(sandbox.Write("ours.bmp", BmpFile(picture, bits)));
+        EXPECT_EQ(LargestDifference(ReadPicture(bmp), picture), 0) << bits << " bits";
+    }
+}
+
+TEST(BmpPicture, RefusesWhatItCannotShowWithTheReason)
+{
+    const Sandbox sandbox;
+    const std::string rle = sandbox / "rle.bmp";
+    ASSERT_TRUE(RunProcess({"convert", "-size", "8x8", "xc:red", "-type", "Palette", "-compress", "RLE", "BMP3:" + rle})
+                    .Succeeded());
+    const std::string whole = BmpFile(NoisyPicture(8, 8), 24);
+    const auto refusal = [](const std::string& path) {
+        try {
+            BmpPicture bmp(path);
+            for (int y = 0; y < bmp.height(); ++y)
+                bmp.Row(y);
+        } catch (const ScreenPictureError& error) {
+            return std::string(error.what());
+        }
+        return std::string("read");
+    };
+    EXPECT_EQ(refusal(rle), "the picture is a compressed BMP file, which cannot be shown");
+    EXPECT_EQ(refusal(sandbox.Write("short.bmp", whole.substr(0, whole.size() - 1))),
+              "the picture is not a complete BMP file");
+    EXPECT_EQ(refusal(sandbox.Write("gif.bmp", "GIF89a")), "the picture is not a BMP file");
+    EXPECT_EQ(refusal(sandbox / "missing.bmp"), "the picture cannot be read: " + platform::SystemErrorMessage(ENOENT));
+}
 
 TEST(BmpPicture, RowsInAnyOrderAcrossBlocks)
 {
@@ -152,7 +177,7 @@ Picture Scaled(const Picture& picture, int width, int height)
 {
     PictureInMemory source(picture);
     Resampler scaled(source, width, height);
-    return Read(scaled);
+    return ReadPicture(scaled);
 }
 
 struct SizeCase {

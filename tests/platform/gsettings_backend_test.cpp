@@ -3,7 +3,7 @@
 // what gsettings stored is read back with gsettings.
 #include "posix/process.h"
 #include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/bitmap_reader.h"
+#include "posix/wallpaper/bmp_picture.h"
 #include "posix/wallpaper/literals.h"
 #include "support/desktop_session.h"
 #include "support/row_names.h"
@@ -16,7 +16,6 @@
 #include <functional>
 
 using namespace platform::posix;
-using testing_support::ReadFile;
 using testing_support::TwoColourBitmap;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
@@ -146,13 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MatePath, testing::Values(
 // The colour at x, y of a BMP file the program drew.
 std::uint32_t PixelOf(const std::string& file, int x, int y)
 {
-    std::string why;
-    const auto picture = ReadBitmap(ReadFile(file), 1 << 20, why);
-    EXPECT_TRUE(picture) << why;
-    if (!picture || x >= picture->width || y >= picture->height)
+    BmpPicture picture(file);
+    if (x >= picture.width() || y >= picture.height())
         return 0xFFFFFFFF;
-    const std::uint8_t* pixel = picture->Row(y) + x * 3;
-    return static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+    const std::uint8_t* pixel = picture.Row(y) + x * kBgrxBytes;
+    return static_cast<std::uint32_t>(pixel[2] << 16 | pixel[1] << 8 | pixel[0]);
 }
 
 // GNOME Shell fills around a centred picture with black and tiles from the

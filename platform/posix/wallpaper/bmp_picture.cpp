@@ -47,6 +47,19 @@ std::uint32_t Little(const std::vector<std::uint8_t>& data, std::size_t at, int 
     return value;
 }
 
+// A channel of `bits` as 8 bits: fewer repeated down to the lowest bit, as
+// Qt and ImageMagick widen them, so that the largest value stays 255; more
+// cut to their highest 8.
+std::uint8_t Widen(std::uint32_t value, int bits)
+{
+    if (bits >= 8)
+        return static_cast<std::uint8_t>(value >> (bits - 8));
+    std::uint32_t wide = 0;
+    for (int filled = 0; filled < 8 && bits > 0; filled += bits)
+        wide |= filled + bits <= 8 ? value << (8 - filled - bits) : value >> (filled + bits - 8);
+    return static_cast<std::uint8_t>(wide);
+}
+
 // Reads exactly `size` bytes at `offset`; false at the end of the file.
 bool ReadAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset)
 {
@@ -143,7 +156,7 @@ void BmpPicture::ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64
             Channel& channel = channels_[i];
             channel.mask = masks[i];
             channel.shift = masks[i] ? std::countr_zero(masks[i]) : 0;
-            channel.largest = masks[i] >> channel.shift;
+            channel.bits = static_cast<int>(std::bit_width(masks[i] >> channel.shift));
         }
         bgrx_ = bitsPerPixel_ == 32 && masks == std::array<std::uint32_t, 3>{0xFFu, 0xFF00u, 0xFF0000u};
     }
@@ -209,9 +222,7 @@ void BmpPicture::ToBgrx(const std::uint8_t* row, std::uint8_t* out) const
                 pixel = pixel << 8 | row[i];
             for (std::size_t i = 0; i < 3; ++i) {
                 const Channel& channel = channels_[i];
-                const std::uint64_t value = (pixel & channel.mask) >> channel.shift;
-                out[i] = channel.largest ? static_cast<std::uint8_t>((value * 255 + channel.largest / 2) / channel.largest)
-                                         : 0;
+                out[i] = Widen((pixel & channel.mask) >> channel.shift, channel.bits);
             }
             out[3] = 0;
         }

@@ -28,7 +28,7 @@ private:
     struct Channel {
         std::uint32_t mask = 0;
         int shift = 0;
-        std::uint32_t largest = 0;
+        int bits = 0;
     };
 
     void ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64_t fileSize);

@@ -18,6 +18,7 @@
 #include "posix/wallpaper/running_profile.h"
 #include "posix/wallpaper/colour.h"
 #include "posix/wallpaper/screen_picture.h"
+#include "posix/wallpaper/x11_display.h"
 #include "posix/xdg.h"
 #include "platform/file.h"
 
@@ -84,7 +85,7 @@ public:
         if (!result.shown)
             return result;
         const std::string folder = XdgConfigHome() + "/pcmanfm/" + RunningProfile(kProgram);
-        const std::size_t monitors = X11Monitors().size();
+        const std::size_t monitors = MonitorCount();
         for (std::size_t monitor = 1; monitor < monitors; ++monitor) {
             if (!KeepForNextStart(folder + "/desktop-items-" + std::to_string(monitor) + ".conf", path, layout)) {
                 result.note = "the other monitors' settings in " + folder + " could not be written";
@@ -96,6 +97,16 @@ public:
 
 private:
     static constexpr const char* kProgram = "pcmanfm";
+
+    // None where there is no X screen to ask.
+    static std::size_t MonitorCount()
+    {
+        try {
+            return X11Display().Monitors().size();
+        } catch (const ScreenPictureError&) {
+            return 0;
+        }
+    }
 
     static bool KeepForNextStart(const std::string& file, const std::string& path, WallpaperLayout layout)
     {

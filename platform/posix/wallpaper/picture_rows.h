@@ -5,7 +5,7 @@
 
 namespace platform::posix {
 
-// Why the root window's picture could not be made or shown, in words for the
+// Why a picture of the screen could not be made or shown, in words for the
 // user.
 struct ScreenPictureError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -13,6 +13,14 @@ struct ScreenPictureError : std::runtime_error {
 
 // Bytes of one pixel in the rows below: blue, green, red, then one unused.
 constexpr int kBgrxBytes = 4;
+
+// A rectangle of a picture or of the screen, in pixels.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // A picture handed out a row at a time.
 class PictureRows {

@@ -14,12 +14,6 @@ namespace {
 constexpr std::size_t kStripBytes = 1024 * 1024;
 constexpr std::size_t kPutImageHeaderBytes = 24;
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
 std::string Size(int width, int height)
 {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -72,22 +66,9 @@ void RootPixmap::PixelFormat::Pack(const std::uint8_t* bgrx, int width, std::uin
     }
 }
 
-RootPixmap::RootPixmap() : xcb_(XcbLibrary::Open())
+RootPixmap::RootPixmap(const X11Display& display)
+    : display_(display), xcb_(&display.xcb()), c_(display.connection()), screen_(&display.screen())
 {
-    if (!xcb_)
-        throw ScreenPictureError("the X library libxcb cannot be loaded");
-    connection_ = std::make_unique<XcbConnection>(*xcb_, nullptr);
-    if (connection_->Failed()) {
-        const char* display = std::getenv("DISPLAY");
-        throw ScreenPictureError(std::string("cannot connect to the X display \"") + (display ? display : "") + "\"");
-    }
-    c_ = connection_->get();
-    auto screens = xcb_->setup_roots_iterator(xcb_->get_setup(c_));
-    for (int i = 0; i < connection_->screenNumber() && screens.rem; ++i)
-        xcb_->screen_next(&screens);
-    if (!screens.rem)
-        throw ScreenPictureError("the X display has no such screen");
-    screen_ = screens.data;
     FindPixelFormat();
     mostRequestBytes_ = std::size_t{xcb_->get_maximum_request_length(c_)} * 4;
 
@@ -98,8 +79,6 @@ RootPixmap::RootPixmap() : xcb_(XcbLibrary::Open())
     const xcb_rectangle_t everything{0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
     xcb_->poly_fill_rectangle(c_, pixmap_, gc_, 1, &everything);
 }
-
-RootPixmap::~RootPixmap() = default;
 
 xcb_pixmap_t RootPixmap::MakePixmap(int width, int height)
 {
@@ -142,40 +121,6 @@ void RootPixmap::FindPixelFormat()
     format_.masks = {visual->blue_mask, visual->green_mask, visual->red_mask};
     format_.bgrx = bits == 32 && format_.leastSignificantFirst
                    && format_.masks == std::array<std::uint32_t, 3>{0xFFu, 0xFF00u, 0xFF0000u};
-}
-
-std::vector<ScreenArea> RootPixmap::Monitors()
-{
-    const int screenWidth = screen_->width_in_pixels;
-    const int screenHeight = screen_->height_in_pixels;
-    const std::vector<ScreenArea> whole{{0, 0, screenWidth, screenHeight}};
-    randr_ = XcbRandrLibrary::Open();
-    if (!randr_)
-        return whole;
-    // A request of an extension the server lacks would close the connection.
-    const xcb_query_extension_reply_t* extension = xcb_->get_extension_data(c_, randr_->id);
-    if (!extension || !extension->present)
-        return whole;
-    // Monitors came with RandR 1.5.
-    const ReplyPtr<xcb_randr_query_version_reply_t> version{
-        randr_->randr_query_version_reply(c_, randr_->randr_query_version(c_, 1, 5), nullptr)};
-    if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5))
-        return whole;
-    const ReplyPtr<xcb_randr_get_monitors_reply_t> reply{
-        randr_->randr_get_monitors_reply(c_, randr_->randr_get_monitors(c_, screen_->root, 1), nullptr)};
-    if (!reply)
-        return whole;
-    std::vector<ScreenArea> monitors;
-    for (auto it = randr_->randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-         randr_->randr_monitor_info_next(&it)) {
-        const int left = std::max<int>(it.data->x, 0);
-        const int top = std::max<int>(it.data->y, 0);
-        const int right = std::min(it.data->x + it.data->width, screenWidth);
-        const int bottom = std::min(it.data->y + it.data->height, screenHeight);
-        if (right > left && bottom > top)
-            monitors.push_back({left, top, right - left, bottom - top});
-    }
-    return monitors.empty() ? whole : monitors;
 }
 
 void RootPixmap::Draw(PictureRows& picture, const ScreenArea& part, int x, int y)
@@ -233,7 +178,7 @@ void RootPixmap::Tile(PictureRows& picture, const std::vector<ScreenArea>& areas
 void RootPixmap::Sync(std::uint8_t ignored)
 {
     std::free(xcb_->get_input_focus_reply(c_, xcb_->get_input_focus(c_), nullptr));
-    if (connection_->Failed())
+    if (display_.Failed())
         throw ScreenPictureError("the X server closed the connection");
     std::uint8_t refused = 0;
     while (const ReplyPtr<xcb_generic_event_t> event{xcb_->poll_for_event(c_)}) {

@@ -1,45 +1,28 @@
 #pragma once
 
-#include "posix/wallpaper/picture_rows.h"
-#include "posix/xcb_library.h"
+#include "posix/wallpaper/screen_layout.h"
+#include "posix/wallpaper/x11_display.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace platform::posix {
 
-struct ScreenArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// A picture of the screen's size drawn on the X server of DISPLAY, through a
-// connection of its own, then made the root window's background for good:
-// the server keeps it after the program ends, and publishes it as
-// _XROOTPMAP_ID and ESETROOT_PMAP_ID, where compositors and transparent
-// terminals look for it. The picture set before in the same way is freed.
+// A picture of the screen's size drawn on the X server, then made the root
+// window's background for good: the server keeps it after the program ends,
+// and publishes it as _XROOTPMAP_ID and ESETROOT_PMAP_ID, where compositors
+// and transparent terminals look for it. The picture set before in the same way is freed.
 // Every failure raises ScreenPictureError; until Publish() nothing shows.
-class RootPixmap {
+class RootPixmap final : public ScreenCanvas {
 public:
-    // Connects and makes the pixmap, all black.
-    RootPixmap();
-    ~RootPixmap();
+    // Makes the pixmap, all black.
+    explicit RootPixmap(const X11Display& display);
     RootPixmap(const RootPixmap&) = delete;
     RootPixmap& operator=(const RootPixmap&) = delete;
 
-    // The RandR monitors, each cut to the screen; the whole screen where the
-    // server names none.
-    std::vector<ScreenArea> Monitors();
-    // Draws `part` of the picture, unscaled, with its top-left corner at
-    // (x, y) of the screen.
-    void Draw(PictureRows& picture, const ScreenArea& part, int x, int y);
-    // Covers each area with copies of the picture laid from its top-left
-    // corner.
-    void Tile(PictureRows& picture, const std::vector<ScreenArea>& areas);
+    void Draw(PictureRows& picture, const ScreenArea& part, int x, int y) override;
+    void Tile(PictureRows& picture, const std::vector<ScreenArea>& areas) override;
     void Publish();
 
 private:
@@ -67,11 +50,10 @@ private:
     xcb_atom_t Atom(const char* name);
     std::uint32_t RootPixmapProperty(xcb_atom_t property);
 
-    std::unique_ptr<const XcbLibrary> xcb_;
-    std::unique_ptr<const XcbRandrLibrary> randr_;
-    std::unique_ptr<XcbConnection> connection_;
-    xcb_connection_t* c_ = nullptr;
-    const xcb_screen_t* screen_ = nullptr;
+    const X11Display& display_;
+    const XcbLibrary* xcb_;
+    xcb_connection_t* c_;
+    const xcb_screen_t* screen_;
     PixelFormat format_;
     std::size_t mostRequestBytes_ = 0;
     xcb_pixmap_t pixmap_ = 0;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/bitmap_reader.h"
-#include "posix/wallpaper/layout.h"
+#include "posix/wallpaper/screen_layout.h"
 #include "posix/wallpaper/shown_links.h"
 
 #include <cstdint>
@@ -13,29 +12,11 @@
 
 namespace platform::posix {
 
-// One monitor's place on the screen, in pixels.
-struct Monitor {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The monitors `xrandr --listmonitors` lists ("0: +*HDMI-1 1920/530x1080/300+0+0  HDMI-1").
-std::vector<Monitor> ParseMonitorList(const std::string& listing);
-
-// The X screen's monitors, or none when xrandr cannot tell.
-std::vector<Monitor> X11Monitors();
-
-// The whole screen as one picture, the box around every monitor: on each
-// monitor the picture laid out as Windows lays it out, centred on `fill`
-// (0xRRGGBB), stretched to the monitor, or tiled from its top-left corner.
-// Outside every monitor stays `fill`.
-RgbPicture ComposeScreen(const RgbPicture& picture, WallpaperLayout layout, std::uint32_t fill,
-                         const std::vector<Monitor>& monitors);
-
-// The picture as an uncompressed 24-bit BMP file's bytes.
-std::string BitmapBytes(const RgbPicture& picture);
+// The whole screen as an uncompressed 24-bit BMP file's bytes, the box
+// around every monitor: on each monitor the picture laid out, centred on
+// `fill` (0xRRGGBB), stretched, or tiled. Outside every monitor stays `fill`.
+std::string ComposeScreen(PictureRows& picture, WallpaperLayout layout, std::uint32_t fill,
+                          const std::vector<ScreenArea>& monitors);
 
 // Screen pictures for the desktops that cannot lay a picture out themselves
 // as Windows does, each written under a fresh name ("screen-*.bmp") in one
@@ -46,7 +27,7 @@ public:
 
     // Hands the desktop, through `show`, the screen picture of the BMP file
     // `picture` on the X screen's monitors, `fill` (0xRRGGBB) around it; when
-    // none can be made (the monitors or the picture cannot be read), the
+    // none can be made (no X screen, or the picture cannot be read), the
     // picture itself through `asItIs`, with a note that says so.
     ApplyResult Show(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
                      const std::function<ApplyResult(const std::string& screen)>& show,
