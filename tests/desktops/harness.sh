@@ -21,9 +21,11 @@
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
 # screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
 #
-# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon;
-# wlroots is sway with no background of its own and no SWAYSOCK, a
-# compositor without a wallpaper command as Hyprland or river are. Every
+# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon
+# x11; wlroots is sway with no background of its own and no SWAYSOCK, a
+# compositor without a wallpaper command as Hyprland or river are; x11 is the
+# X server alone, as under i3, openbox or fluxbox, with no desktop named in
+# XDG_CURRENT_DESKTOP, and a new log-on is a new X server. Every
 # session has its own folder (HOME and the XDG folders inside it), its own
 # session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
 # display, 640x480, or with two outputs side by side on Xorg's dummy driver,
@@ -39,10 +41,11 @@ HARNESS_BACKGROUND=204060
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
     [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
+    [x11]=xserver-xorg-core
 )
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
-    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
+    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon [x11]=
 )
 
 # wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
@@ -132,6 +135,7 @@ harness_x() {
     else
         harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX -screen 0 640x480x24 3>"$file"
     fi
+    HARNESS_X=$harness_pid
     wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
     export DISPLAY=:$(head -n 1 "$file")
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
@@ -239,6 +243,14 @@ desktop_stop() {
     fi
     rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
+}
+
+# A bare X11 session: the X server is all there is, its root window painted
+# the desktops' colour; a new log-on starts a new one.
+harness_start_x11() {
+    kill -0 "$HARNESS_X" 2>/dev/null || harness_x || return
+    HARNESS_COMPONENT=$HARNESS_X
+    xsetroot -solid "#$HARNESS_BACKGROUND"
 }
 
 # XFCE's window manager, without which xfdesktop shows no picture at start.

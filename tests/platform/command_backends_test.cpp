@@ -214,9 +214,10 @@ TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
     EXPECT_EQ(AwaitColours(*desktop, {{280, 240, kLeft}, {360, 240, kRight}, {40, 240, 0x000000}}), "");
 }
 
-// sway's background, and our swaybg on the compositors without one, end with
-// the session: at the next log-on the service shows the last picture again,
-// in the layout of the style values the program wrote before it.
+// sway's background, our swaybg on the compositors without one and the bare
+// X server's root window end with the session: at the next log-on the service
+// shows the last picture again, in the layout of the style values the program
+// wrote before it.
 class AtLogOn : public OnDesktop, public testing::WithParamInterface<const char*> {
 protected:
     void TearDown() override
@@ -249,7 +250,7 @@ TEST_P(AtLogOn, ForgettingDesktopIsShownTheLastPictureAgain)
     EXPECT_EQ(AwaitColours(*desktop, kModes[1].points), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Wayland, AtLogOn, testing::Values("sway", "wlroots"),
+INSTANTIATE_TEST_SUITE_P(ForgettingDesktops, AtLogOn, testing::Values("sway", "wlroots", "x11"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(SwaybgWithoutCompositor, EndsAtOnceAndIsAFailure)
