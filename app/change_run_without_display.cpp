@@ -1,5 +1,6 @@
 #include "change_run_without_display.h"
 
+#include "core/change_lock.h"
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
 #include "core/settings_file.h"
@@ -31,6 +32,7 @@ int RunWithoutDisplay(const std::string& firstArgument)
     if (!IsChangeSwitch(firstArgument))
         return NeedsDisplay();
     try {
+        const ChangeLock turn;
         const StartupSettings startup = ReadStartupSettings([](const std::string&) {});
         if (!ChangeRunAsked(firstArgument))
             return NeedsDisplay();

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
+#include "platform/wallpaper_service.h"
 
 #include <chrono>
 #include <ctime>
@@ -58,7 +59,9 @@ bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop&
         position = RandomPosition();
     }
 
-    const bool shown = !apply || SetWallpaper(WallpaperList.At(position), desktop);
+    // A desktop that forgot the wallpaper at the last log-out is shown it again.
+    const bool shown = apply ? SetWallpaper(WallpaperList.At(position), desktop)
+                             : desktop.service.ShowLastPictureAgain();
     WriteLastChangeRunDay(today);
     CloseSettings();
     return shown;

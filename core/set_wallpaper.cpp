@@ -4,6 +4,7 @@
 #include "core/picture/picture_file.h"
 #include "core/wallpaper_entry.h"
 #include "picture/jpeg_bitmap.h"
+#include "platform/desktop_style.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
@@ -13,25 +14,6 @@
 namespace core {
 
 namespace {
-
-// The desktop style values of a layout.
-struct StyleValues {
-    const char* tileWallpaper;
-    const char* wallpaperStyle;
-};
-
-StyleValues StyleValuesFor(platform::WallpaperLayout layout)
-{
-    switch (layout) {
-    case platform::WallpaperLayout::Centred:
-        return {"0", "0"};
-    case platform::WallpaperLayout::Stretched:
-        return {"0", "2"};
-    case platform::WallpaperLayout::Tiled:
-        break;
-    }
-    return {"1", "0"};
-}
 
 void SetStyleValue(platform::RegistryKey* key, const char* name, const char* data)
 {
@@ -45,11 +27,11 @@ bool SetWallpaper(const std::string& entry, const Desktop& desktop)
 {
     // Closed when this returns or raises, after the wallpaper call.
     const std::unique_ptr<platform::RegistryKey> key =
-        platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop\\");
+        platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, platform::kDesktopKey);
     const platform::WallpaperLayout layout = WallpaperEntryLayout(entry);
-    const StyleValues values = StyleValuesFor(layout);
-    SetStyleValue(key.get(), "TileWallpaper", values.tileWallpaper);
-    SetStyleValue(key.get(), "WallpaperStyle", values.wallpaperStyle);
+    const platform::DesktopStyle style = platform::DesktopStyleOf(layout);
+    SetStyleValue(key.get(), platform::kTileWallpaperValue, style.tileWallpaper);
+    SetStyleValue(key.get(), platform::kWallpaperStyleValue, style.wallpaperStyle);
 
     std::string path = WallpaperEntryPath(entry);
     if (PictureKindOf(path) == PictureKind::Jpeg) {

@@ -12,7 +12,7 @@
 #   scripts/desktop-lab.sh [--screenshots] [DESKTOP...]
 #
 # --screenshots writes docs/desktops.png, the screens side by side.
-# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway wlroots cinnamon.
+# Without DESKTOPs: xfce lxde lxqt mate plasma gnome sway wlroots cinnamon x11.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,7 +23,7 @@ if [ "${1:-}" = --screenshots ]; then
     shift
 fi
 desktops=("$@")
-[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway wlroots cinnamon)
+[ ${#desktops[@]} -gt 0 ] || desktops=(xfce lxde lxqt mate plasma gnome sway wlroots cinnamon x11)
 
 scripts/lab-deps.sh
 scripts/build.sh
@@ -38,7 +38,8 @@ trap 'desktop_stop; rm -rf "$work"' EXIT
 trap 'exit 143' TERM INT HUP
 
 declare -A NAME=([xfce]="XFCE" [lxde]="LXDE" [lxqt]="LXQt" [mate]="MATE" [plasma]="KDE Plasma"
-    [gnome]="GNOME Shell" [sway]="sway" [wlroots]="wlroots compositor, the program's swaybg" [cinnamon]="Cinnamon")
+    [gnome]="GNOME Shell" [sway]="sway" [wlroots]="wlroots compositor, the program's swaybg" [cinnamon]="Cinnamon"
+    [x11]="bare X11 (i3, openbox, fluxbox…)")
 declare -A STARTED=(
     [xfce]="\`xfdesktop --disable-wm-check\` with xfwm4"
     [lxde]="\`pcmanfm --desktop --profile LXDE\`"
@@ -48,18 +49,17 @@ declare -A STARTED=(
     [gnome]="\`gnome-shell --x11 --replace\` with llvmpipe, a private system bus, no logind"
     [sway]="headless, pixman renderer, as nobody; read with grim"
     [wlroots]="sway as above with no background of its own, as Hyprland or river"
-    [cinnamon]="\`cinnamon-session --session cinnamon\` (the shell and csd-background, which draws the root window), a private system bus")
+    [cinnamon]="\`cinnamon-session --session cinnamon\` (the shell and csd-background, which draws the root window), a private system bus"
+    [x11]="nothing but the X server, a new one at each log-on")
 # What the lab finds that is not mended: each such check is run and reported
 # as failing as expected, with the reason; one that passes is reported too.
 declare -A EXPECTED=(
-    [sway.log-on]="sway forgets the wallpaper when its session ends, and the program does not put it back at the next log-on yet"
-    [wlroots.log-on]="the compositor's end ends the program's swaybg, and the program does not put it back at the next log-on yet"
     [lxde.outputs]="pcmanfm 1.3 takes a new picture for its first monitor only while it runs; the program writes the other monitors' settings, which it shows from its next start (second log-on)"
 )
 # What shows around a centred picture: the desktop's own colour, which the
-# harness sets, except on a compositor that has none, where the program's
-# swaybg fills with black.
-declare -A FILL=([wlroots]=000000)
+# harness sets, except where nothing but the program draws the background: the
+# program's swaybg on a compositor without one, and bare X11, fill with black.
+declare -A FILL=([wlroots]=000000 [x11]=000000)
 
 # Each check's picture: its left half one colour, its right half another,
 # so that a picture stretched, tiled or centred shows by where each lies.

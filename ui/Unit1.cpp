@@ -4,6 +4,7 @@
 #include "banner.h"
 #include "core/autostart.h"
 #include "bit_btn.h"
+#include "core/change_lock.h"
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
@@ -359,11 +360,10 @@ void TForm1::SetAlphaBlendValue(int value)
     opacity_->Set(value);
 }
 
-void TForm1::FormCreate()
+void TForm1::LoadStartupSettings()
 {
-    using namespace core;
-    const StartupSettings startup =
-        ReadStartupSettings([this](const std::string& name) { ListBox1->addItem(QString::fromStdString(name)); });
+    const core::StartupSettings startup = core::ReadStartupSettings(
+        [this](const std::string& name) { ListBox1->addItem(QString::fromStdString(name)); });
     if (startup.opacity) {
         SetAlphaBlendValue(*startup.opacity & 0xFF);
         TrackBar1->SetPosition(AlphaBlendValue());
@@ -373,13 +373,26 @@ void TForm1::FormCreate()
     const QString directory = QString::fromStdString(startup.directory);
     if (!directory.isEmpty() && QFileInfo(directory).isDir())
         DirectoryList->SetDirectory(directory);
+}
 
-    if (!ChangeRunAsked(arguments_.value(0).toStdString()))
+void TForm1::FormCreate()
+{
+    using namespace core;
+    const std::string first = arguments_.value(0).toStdString();
+    if (!IsChangeSwitch(first)) {
+        LoadStartupSettings();
         return;
+    }
     // Until the change run has ended well; the window shows its error as ever,
     // and a script sees it on standard error and in the exit status.
     exitStatus_ = kExitFailed;
     try {
+        const ChangeLock turn;
+        LoadStartupSettings();
+        if (!ChangeRunAsked(first)) {
+            exitStatus_ = kExitSucceeded;
+            return;
+        }
         exitStatus_ = PerformChangeRun(Zmiana1a->isChecked(), Zmiana1b->isChecked(), TodaysDay(), Desktop())
             ? kExitSucceeded
             : kExitNotShown;
@@ -425,6 +438,7 @@ void TForm1::FileListDblClick()
     // clear the desktop's wallpaper.
     if (FileList->ItemIndex() < 0)
         return;
+    const core::ChangeLock turn;
     core::SetWallpaper(core::NewWallpaperEntry(FileList->FileName().toStdString()), Desktop());
 }
 
@@ -453,8 +467,10 @@ void TForm1::ListBox1Click()
 
 void TForm1::ListBox1DblClick()
 {
-    if (const std::string* entry = SelectedEntry())
+    if (const std::string* entry = SelectedEntry()) {
+        const core::ChangeLock turn;
         core::SetWallpaper(*entry, Desktop());
+    }
 }
 
 void TForm1::PodgladChkBoxClick()
@@ -524,6 +540,9 @@ void TForm1::TrackBar1Change()
 
 void TForm1::Save(const std::optional<std::string>& directory)
 {
+    // The window keeps what it read at its start; only the writes wait for a
+    // change run that holds the lock.
+    const core::ChangeLock turn;
     core::SaveSettings(AlphaBlendValue(), Zmiana1a->isChecked(), Zmiana1b->isChecked(), directory);
     core::RegisterAutostart();
     core::CloseSettings();
@@ -542,6 +561,7 @@ void TForm1::ZamknijClick()
 
 void TForm1::BitBtn2Click()
 {
+    const core::ChangeLock turn;
     core::RemoveAutostart();
 }
 

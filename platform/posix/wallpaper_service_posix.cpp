@@ -1,6 +1,7 @@
 #include "platform/wallpaper_service.h"
 
 #include "platform/system.h"
+#include "posix/reg_file_key.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/desktop_service.h"
 #include "posix/wallpaper/detect.h"
@@ -58,7 +59,8 @@ std::unique_ptr<WallpaperService> CreateWallpaperService()
     auto backend = BackendFor(desktop.family, linkFolder);
     if (!backend)
         return std::make_unique<UnrecognisedDesktopService>(desktop.name, std::cerr);
-    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, std::cerr);
+    return std::make_unique<DesktopWallpaperService>(desktop.name, std::move(backend), linkFolder, RegistryFilePath(),
+                                                     std::cerr);
 }
 
 } // namespace platform

@@ -15,6 +15,9 @@ public:
         return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
                               SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;
     }
+
+    // The system shows the recorded wallpaper again at each log-on by itself.
+    bool ShowLastPictureAgain() override { return true; }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 // written every file, and once a later run of the same operation ends nothing
 // of ours is left beside the files.
 #include "core/jpeg_fixtures.h"
+#include "platform/program_lock.h"
 #include "program_sandbox.h"
 #include "support/row_names.h"
 
@@ -163,6 +164,9 @@ protected:
                     expectedNames[folder].insert(fs::path(file).filename().string());
             }
         }
+        // The lock that runs take turns at stays, empty, once made.
+        const fs::path lock = platform::ProgramLockName();
+        expectedNames[lock.parent_path().string()].insert(lock.filename().string());
     }
 
     void RestoreOldVersions()

@@ -5,12 +5,14 @@
 // the keys that stand for the tool buttons, the bitmap made for the screen's
 // depth, and the windows' places on screens too small for them.
 #include "core/jpeg_fixtures.h"
+#include "platform/program_lock.h"
 #include "program_sandbox.h"
 #include "support/row_names.h"
 #include "support/session.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -280,6 +282,70 @@ TEST(User, InsertCtrlSAndDeleteWorkTheToolButtons)
     ASSERT_TRUE(WaitUntil([&] { return user.program.Setting("Tapety", "0") == std::nullopt; }))
         << "the removal was not saved";
     user.Close(shown);
+}
+
+// A save while a change run (the daily timer's, say) holds the lock: the
+// change run is held inside it by strace, which delays its return from
+// flock until strace is killed; the window runs under strace too, whose
+// trace shows its save asking for the lock in vain meanwhile. The save waits,
+// then writes the window's list and settings, and the change run's position
+// and day stay as it wrote them.
+TEST(User, SaveWaitsForAChangeRunThatHoldsTheLock)
+{
+    if (!testing_support::StraceCanTrace())
+        GTEST_SKIP() << "strace cannot trace here";
+    const VirtualDisplay display(1024, 768);
+    ProgramSandbox program(display.name());
+    const std::string pictures = program.sandbox / "pics";
+    for (const char* name : {"a.jpg", "b.jpg"})
+        program.sandbox.Write(std::string("pics/") + name, testing_support::MakeJpeg(64, 48));
+    program.WriteSettings("[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\nKatalog=" + pictures
+                          + "\n[Tapety]\n0=0" + pictures + "/a.jpg\n1=0" + pictures + "/b.jpg\n");
+
+    const std::string windowTrace = program.sandbox / "window.trace";
+    ChildProcess run = ChildProcess::Start(
+        testing_support::Traced(windowTrace, {"--seccomp-bpf", "-e", "trace=flock"}, {program.Program()}));
+    ASSERT_TRUE(run) << "cannot start strace";
+    std::string window;
+    ASSERT_TRUE(WaitUntil([&] {
+        window = RunProcess({"xdotool", "search", "--onlyvisible", "--name", "^Morvelant 1\\.0"}).output;
+        window = window.substr(0, window.find('\n'));
+        return !window.empty();
+    })) << "no window appeared";
+    const std::string geometry = Tool({"xdotool", "getwindowgeometry", "--shell", window});
+    const Window shown(ShellValue(geometry, "X"), ShellValue(geometry, "Y"));
+    ASSERT_TRUE(WaitUntil([&] { return Colours(shown.Grab(kFileRow1)) > 1; })) << "the file browser showed nothing";
+    shown.ClickAndWatch(kFileRow1.x + 30, kFileRow1.y + 5, kFileRow1, "the file was selected");
+    const Area list{kListRow0.x, kListRow0.y, kListRow0.width, 60};
+    const std::string twoRows = shown.Grab(list);
+    Type(window, {"Insert"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.Grab(list) != twoRows; })) << "Insert added no row";
+    // Ctrl+S saves while a list entry is selected.
+    shown.ClickAndWatch(kListRow0.x + 30, kListRow0.y + 4, kListRow0, "the list row was selected");
+
+    // Without a display: the change run of a timer.
+    ChildProcess changeRun = ChildProcess::Start(testing_support::Traced(
+        program.sandbox / "run.trace", {"-e", "trace=flock", "-e", "inject=flock:delay_exit=60000000"},
+        {"env", "-u", "DISPLAY", program.Program(), "/zmien"}));
+    ASSERT_TRUE(WaitUntil([] {
+        int error = 0;
+        return !platform::TakeProgramLock(std::chrono::milliseconds(0), error) && error == 0;
+    })) << "the change run never held the lock";
+
+    Type(window, {"ctrl+s"});
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadFile(windowTrace).find("/morvelant/lock>, LOCK_EX|LOCK_NB) = -1 EAGAIN") != std::string::npos;
+    })) << "the save did not wait for the lock:\n" << ReadFile(windowTrace) << ReadFile(program.sandbox / "run.trace");
+    EXPECT_EQ(program.Setting("Tapety", "2"), std::nullopt) << "the save wrote while the change run held the lock";
+
+    // strace ends, and the change run goes on without it.
+    kill(changeRun.pid(), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return program.Setting("Tapety", "2") == "0" + pictures + "/b.jpg"; }))
+        << "the save never wrote";
+    EXPECT_EQ(program.Setting("Tapety", "0"), "0" + pictures + "/a.jpg");
+    EXPECT_EQ(program.Setting("Tapety", "1"), "0" + pictures + "/b.jpg");
+    EXPECT_EQ(program.Setting("MainForm", "NrOstTapety"), "1");
+    EXPECT_EQ(program.Setting("MainForm", "KiedyOstatnio"), std::to_string(testing_support::TodaysDay()));
 }
 
 struct DepthCase {

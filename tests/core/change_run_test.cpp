@@ -14,6 +14,7 @@
 
 using namespace core;
 using platform::WallpaperLayout;
+using testing_support::kShownAgain;
 using testing_support::RecordingWallpaperService;
 using testing_support::Sandbox;
 using testing_support::ScopedEnv;
@@ -32,7 +33,7 @@ struct ChangeCase {
     const char* stored; // lines of [MainForm] before the run
     bool listOrder;
     bool eachNewDay;
-    int applied;                      // entry handed to the desktop, -1 for none
+    int applied;                      // entry handed to the desktop, -1 for none: the last one is shown again
     std::optional<std::string> next;  // "NrOstTapety" afterwards, nothing when absent
 };
 
@@ -77,7 +78,7 @@ TEST_P(ChangeRun, PicksAppliesAndRecords)
 {
     EXPECT_TRUE(Run(GetParam().stored)) << "the desktop took the picture, or none was due";
     const int applied = GetParam().applied;
-    const auto expected = applied < 0 ? std::vector<ShownWallpaper>{}
+    const auto expected = applied < 0 ? std::vector<ShownWallpaper>{kShownAgain}
                                       : std::vector<ShownWallpaper>{{pictures[applied], kLayouts[applied % 3]}};
     EXPECT_EQ(*calls, expected);
     EXPECT_EQ(Stored("NrOstTapety"), GetParam().next);
@@ -101,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(ChangeRun, ChangeRun, testing::Values(
     ChangeCase{"RandomSameDayAppliesNothing", 2, "KiedyOstatnio=16\n", false, true, -1, std::nullopt}
 ), testing_support::RowName());
 
-// A desktop that refuses the picture: the run still records its day and
-// position, and reports that the picture is not on show, unless none was due.
+// A desktop that refuses the picture, or the last one again: the run still
+// records its day and position, and reports that the picture is not on show.
 TEST_P(ChangeRun, ReportsADesktopThatWasNotTold)
 {
     RecordingWallpaperService refusing(calls, true);
-    EXPECT_EQ(Run(GetParam().stored, &refusing), GetParam().applied < 0);
+    EXPECT_FALSE(Run(GetParam().stored, &refusing));
     EXPECT_EQ(Stored("NrOstTapety"), GetParam().next);
     EXPECT_EQ(Stored("KiedyOstatnio"), std::to_string(kToday));
 }

@@ -9,8 +9,9 @@
 #   harness.sh serve DESKTOP [OUTPUTS]
 #       starts DESKTOP, prints the session's variables as NAME=value lines and
 #       then "ready"; on SIGUSR1 restarts the desktop's own program, as a new
-#       log-on would, and prints "ready" again; ends it all on SIGTERM or when
-#       the process that started it ends.
+#       log-on would, and prints the variables (sway's socket is a new one)
+#       and "ready" again; ends it all on SIGTERM or when the process that
+#       started it ends.
 #   harness.sh pixel X Y    the screen's colour at X,Y as rrggbb
 #   harness.sh shot FILE    the whole screen as a PNG
 # Both exit with 77, the reason on standard error, when DESKTOP cannot start
@@ -20,9 +21,11 @@
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
 # screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
 #
-# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon;
-# wlroots is sway with no background of its own and no SWAYSOCK, a
-# compositor without a wallpaper command as Hyprland or river are. Every
+# DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon
+# x11; wlroots is sway with no background of its own and no SWAYSOCK, a
+# compositor without a wallpaper command as Hyprland or river are; x11 is the
+# X server alone, as under i3, openbox or fluxbox, with no desktop named in
+# XDG_CURRENT_DESKTOP, and a new log-on is a new X server. Every
 # session has its own folder (HOME and the XDG folders inside it), its own
 # session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
 # display, 640x480, or with two outputs side by side on Xorg's dummy driver,
@@ -38,10 +41,11 @@ HARNESS_BACKGROUND=204060
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
     [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
+    [x11]=xserver-xorg-core
 )
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
-    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon
+    [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon [x11]=
 )
 
 # wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
@@ -131,6 +135,7 @@ harness_x() {
     else
         harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX -screen 0 640x480x24 3>"$file"
     fi
+    HARNESS_X=$harness_pid
     wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
     export DISPLAY=:$(head -n 1 "$file")
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
@@ -238,6 +243,14 @@ desktop_stop() {
     fi
     rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
+}
+
+# A bare X11 session: the X server is all there is, its root window painted
+# the desktops' colour; a new log-on starts a new one.
+harness_start_x11() {
+    kill -0 "$HARNESS_X" 2>/dev/null || harness_x || return
+    HARNESS_COMPONENT=$HARNESS_X
+    xsetroot -solid "#$HARNESS_BACKGROUND"
 }
 
 # XFCE's window manager, without which xfdesktop shows no picture at start.
@@ -522,13 +535,18 @@ harness_main() {
     esac
 }
 
-harness_serve() {
+# The session's variables as NAME=value lines, then "ready".
+harness_ready() {
     local variable
     for variable in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP \
         DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK; do
         [ -n "${!variable:-}" ] && echo "$variable=${!variable}"
     done
     echo ready
+}
+
+harness_serve() {
+    harness_ready
     local restart=0 parent=$PPID
     trap 'restart=1' USR1
     trap 'exit 0' TERM INT HUP
@@ -539,7 +557,7 @@ harness_serve() {
         if [ "$restart" = 1 ]; then
             restart=0
             desktop_restart
-            echo ready
+            harness_ready
         fi
     done
 }

@@ -6,6 +6,9 @@
 // judged on the screen read back, with a picture whose path holds what a
 // shell or sway's command parser would take apart. A desktop whose packages
 // are missing skips its tests, saying so.
+#include "platform/desktop_style.h"
+#include "platform/registry.h"
+#include "platform/wallpaper_service.h"
 #include "posix/wallpaper/backend.h"
 #include "support/desktop_session.h"
 #include "support/sandbox.h"
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -209,6 +213,45 @@ TEST_F(Swaybg, NewOneShowsThePictureAndThePreviousOneEnds)
     ASSERT_TRUE(MakeSwaybgBackend(state)->Apply(picture, WallpaperLayout::Centred).shown);
     EXPECT_EQ(AwaitColours(*desktop, {{280, 240, kLeft}, {360, 240, kRight}, {40, 240, 0x000000}}), "");
 }
+
+// sway's background, our swaybg on the compositors without one and the bare
+// X server's root window end with the session: at the next log-on the service
+// shows the last picture again, in the layout of the style values the program
+// wrote before it.
+class AtLogOn : public OnDesktop, public testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        // A swaybg of ours outlives the service that started it, not the test.
+        if (!desktop || !*desktop)
+            return;
+        std::ifstream record(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/morvelant/swaybg");
+        pid_t pid = 0;
+        if (record >> pid && pid > 0 && kill(pid, SIGTERM) == 0)
+            waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST_P(AtLogOn, ForgettingDesktopIsShownTheLastPictureAgain)
+{
+    Start(GetParam());
+    if (IsSkipped())
+        return;
+    const auto key = platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, platform::kDesktopKey);
+    const platform::DesktopStyle stretched = platform::DesktopStyleOf(WallpaperLayout::Stretched);
+    ASSERT_TRUE(key && key->SetString(platform::kTileWallpaperValue, stretched.tileWallpaper)
+                && key->SetString(platform::kWallpaperStyleValue, stretched.wallpaperStyle));
+    ASSERT_TRUE(platform::CreateWallpaperService()->ShowPicture(picture, WallpaperLayout::Stretched));
+    ASSERT_EQ(AwaitColours(*desktop, kModes[1].points), "");
+
+    desktop->Restart();
+    ASSERT_NE(AwaitColours(*desktop, kModes[1].points, std::chrono::seconds(0)), "") << "the desktop kept the picture";
+    EXPECT_TRUE(platform::CreateWallpaperService()->ShowLastPictureAgain());
+    EXPECT_EQ(AwaitColours(*desktop, kModes[1].points), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ForgettingDesktops, AtLogOn, testing::Values("sway", "wlroots", "x11"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(SwaybgWithoutCompositor, EndsAtOnceAndIsAFailure)
 {

@@ -1,6 +1,8 @@
 // The service around a desktop's back end: what it hands over, under which
 // name, and what it tells the user. The back end here records its calls; the
 // real ones are tested against their desktops' tools elsewhere.
+#include "platform/desktop_style.h"
+#include "posix/reg_file_key.h"
 #include "posix/wallpaper/desktop_service.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -27,16 +30,19 @@ struct Call {
 
 class RecordingBackend final : public DesktopBackend {
 public:
-    explicit RecordingBackend(std::vector<Call>& calls, ApplyResult result) : calls_(calls), result_(std::move(result)) {}
+    RecordingBackend(std::vector<Call>& calls, ApplyResult result, bool keeps = true)
+        : calls_(calls), result_(std::move(result)), keeps_(keeps) {}
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
         calls_.push_back({path, layout, ReadFile(path)});
         return result_;
     }
+    bool KeepsWallpaper() const override { return keeps_; }
 
 private:
     std::vector<Call>& calls_;
     ApplyResult result_;
+    bool keeps_;
 };
 
 class Service : public testing::Test {
@@ -46,10 +52,12 @@ protected:
     std::vector<Call> calls;
     std::ostringstream messages;
 
-    std::unique_ptr<DesktopWallpaperService> Make(ApplyResult result = ApplyResult::Shown())
+    std::string registry = sandbox / "config/morvelant/registry.reg";
+
+    std::unique_ptr<DesktopWallpaperService> Make(ApplyResult result = ApplyResult::Shown(), bool keeps = true)
     {
         return std::make_unique<DesktopWallpaperService>(
-            "GNOME", std::make_unique<RecordingBackend>(calls, std::move(result)), links, messages);
+            "GNOME", std::make_unique<RecordingBackend>(calls, std::move(result), keeps), links, registry, messages);
     }
 
     std::vector<std::string> Links() const
@@ -95,10 +103,30 @@ TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
     const std::string shown = calls.back().path;
     EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
                      ->ShowPicture(bitmap, WallpaperLayout::Centred));
-
     EXPECT_TRUE(fs::exists(shown));
     EXPECT_FALSE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
+}
+
+// Refused after part of the desktop took the new link (its first key set, the
+// second one refused): the desktop may name either link, so both stay until
+// it has taken a newer one.
+TEST_F(Service, RefusalAfterTheNewLinkWasNamedKeepsBothLinks)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
+    const std::string shown = calls.back().path;
+    EXPECT_FALSE(Make(ApplyResult::FailedAfterNaming("gsettings failed: Key is not writable"))
+                     ->ShowPicture(bitmap, WallpaperLayout::Centred));
+    const std::string named = calls.back().path;
+    EXPECT_TRUE(fs::exists(shown));
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: Key is not writable\n");
+
+    Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
+    EXPECT_FALSE(fs::exists(shown));
+    EXPECT_FALSE(fs::exists(named));
+    EXPECT_EQ(Links().size(), 2u) << "the bitmap and the link on show";
 }
 
 TEST_F(Service, NoteIsToldAndThePictureKept)
@@ -133,6 +161,90 @@ TEST_F(Service, RelativePathIsMadeAbsolute)
     EXPECT_TRUE(fs::equivalent(calls[0].path, picture));
 }
 
+// What the program does before it hands over a picture: the desktop style
+// values of its layout, in the registry file.
+void WriteStyle(const std::string& registry, WallpaperLayout layout)
+{
+    const auto key = CreateRegFileKey(registry, "HKEY_CURRENT_USER\\Control Panel\\Desktop");
+    ASSERT_TRUE(key);
+    const platform::DesktopStyle style = platform::DesktopStyleOf(layout);
+    ASSERT_TRUE(key->SetString("TileWallpaper", style.tileWallpaper));
+    ASSERT_TRUE(key->SetString("WallpaperStyle", style.wallpaperStyle));
+}
+
+std::optional<std::string> Recorded(const std::string& registry)
+{
+    const auto key = OpenRegFileKey(registry, "HKEY_CURRENT_USER\\Control Panel\\Desktop");
+    return key ? key->GetString("Wallpaper") : std::nullopt;
+}
+
+TEST_F(Service, RecordsThePictureTheDesktopTookAsTheSystemDoes)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
+    WriteStyle(registry, WallpaperLayout::Stretched);
+    ASSERT_TRUE(Make()->ShowPicture(bitmap, WallpaperLayout::Stretched));
+    EXPECT_EQ(Recorded(registry), bitmap) << "the path handed over, not the link";
+
+    const std::string refused = sandbox.Write("pics/b.bmp", "y");
+    Make(ApplyResult::Failed("gsettings failed"))->ShowPicture(refused, WallpaperLayout::Centred);
+    EXPECT_EQ(Recorded(registry), bitmap);
+}
+
+class ServiceAtLogOn : public Service, public testing::WithParamInterface<WallpaperLayout> {};
+
+// The next log-on's service, on a desktop that forgot the picture: it is
+// handed over again under a fresh name, in the style values' layout, and the
+// name it had before goes.
+TEST_P(ServiceAtLogOn, ForgettingDesktopIsShownTheLastPictureInItsLayout)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "last");
+    WriteStyle(registry, GetParam());
+    ASSERT_TRUE(Make(ApplyResult::Shown(), false)->ShowPicture(bitmap, GetParam()));
+    const std::string before = calls.back().path;
+
+    EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[1].path, before);
+    EXPECT_EQ(calls[1].layout, GetParam());
+    EXPECT_EQ(calls[1].contents, "last");
+    EXPECT_FALSE(fs::exists(before));
+    EXPECT_EQ(messages.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Service, ServiceAtLogOn,
+                         testing::Values(WallpaperLayout::Centred, WallpaperLayout::Stretched, WallpaperLayout::Tiled),
+                         [](const auto& info) { return std::string(testing_support::LayoutWord(info.param)); });
+
+TEST_F(Service, KeepingDesktopIsNotToldAgain)
+{
+    const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "x");
+    WriteStyle(registry, WallpaperLayout::Tiled);
+    Make()->ShowPicture(bitmap, WallpaperLayout::Tiled);
+    EXPECT_TRUE(Make()->ShowLastPictureAgain());
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(Service, NothingShownBeforeOrPictureGoneShowsNothingAndSaysNothing)
+{
+    EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain()) << "no registry file yet";
+    const std::string picture = sandbox.Write("pics/a.bmp", "x");
+    WriteStyle(registry, WallpaperLayout::Centred);
+    Make(ApplyResult::Shown(), false)->ShowPicture(picture, WallpaperLayout::Centred);
+    fs::remove(picture);
+    EXPECT_TRUE(Make(ApplyResult::Shown(), false)->ShowLastPictureAgain());
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST_F(Service, ForgettingDesktopThatRefusesTheLastPictureSaysSo)
+{
+    const std::string picture = sandbox.Write("pics/a.bmp", "x");
+    WriteStyle(registry, WallpaperLayout::Centred);
+    Make(ApplyResult::Shown(), false)->ShowPicture(picture, WallpaperLayout::Centred);
+    EXPECT_FALSE(Make(ApplyResult::Failed("swaymsg failed"), false)->ShowLastPictureAgain());
+    EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: swaymsg failed\n");
+}
+
 struct UnreadableCase {
     const char* name;
     const char* entry; // below the sandbox, or "" for no path at all
@@ -148,7 +260,7 @@ TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
     std::vector<Call> calls;
     std::ostringstream messages;
     DesktopWallpaperService service("XFCE", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
-                                    sandbox / "links", messages);
+                                    sandbox / "links", sandbox / "registry.reg", messages);
     const std::string path = *GetParam().entry ? sandbox / GetParam().entry : std::string();
     EXPECT_FALSE(service.ShowPicture(path, WallpaperLayout::Centred));
     EXPECT_TRUE(calls.empty());
@@ -171,7 +283,7 @@ TEST(ServiceMessages, PathWithLineBreakStaysOnOneLine)
     std::vector<Call> calls;
     std::ostringstream messages;
     DesktopWallpaperService service("sway", std::make_unique<RecordingBackend>(calls, ApplyResult::Shown()),
-                                    sandbox / "links", messages);
+                                    sandbox / "links", sandbox / "registry.reg", messages);
     service.ShowPicture(sandbox / "a\nb.bmp", WallpaperLayout::Centred);
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on sway: cannot read \"" + (sandbox / "a?b.bmp")
                                   + "\": No such file or directory\n");

@@ -5,6 +5,7 @@
 #include "posix/wallpaper/literals.h"
 #include "posix/wallpaper/colour.h"
 #include "posix/wallpaper/sway_backend.h"
+#include "support/percent_decode.h"
 #include "support/row_names.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace platform::posix;
+using testing_support::PercentDecode;
 
 namespace {
 
@@ -62,20 +64,6 @@ const PathCase kAwkwardPaths[] = {
     {"Utf8", "/home/zażółć/gęślą jaźń/ł.bmp"},
     {"LineSeparators", "/tmp/a\xE2\x80\xA8" "b\xE2\x80\xA9" "c.bmp"},
 };
-
-std::string PercentDecode(const std::string& text)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            decoded += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
 
 class AwkwardPath : public testing::TestWithParam<PathCase> {};
 

@@ -71,12 +71,7 @@ DesktopSession::DesktopSession(const std::string& desktop, int outputs)
 {
     if (!harness_)
         throw std::runtime_error("cannot start " DESKTOP_HARNESS);
-    std::string line;
-    while (NextLine(harness_.OutputFd(), line) && line != "ready") {
-        const auto equals = line.find('=');
-        environment_.push_back(std::make_unique<ScopedEnv>(line.substr(0, equals), line.substr(equals + 1)));
-    }
-    if (line == "ready")
+    if (AwaitReady())
         return;
     int status = 0;
     harness_.Wait(std::chrono::seconds(10), status);
@@ -92,6 +87,9 @@ DesktopSession::DesktopSession(const std::string& desktop, int outputs)
 
 DesktopSession::~DesktopSession()
 {
+    // Latest first, so that each variable ends as it was before the session.
+    while (!environment_.empty())
+        environment_.pop_back();
     if (!harness_)
         return;
     // The harness ends its desktop's processes on SIGTERM.
@@ -100,11 +98,22 @@ DesktopSession::~DesktopSession()
     harness_.Wait(std::chrono::seconds(30), status);
 }
 
+bool DesktopSession::AwaitReady()
+{
+    std::string line;
+    while (NextLine(harness_.OutputFd(), line)) {
+        if (line == "ready")
+            return true;
+        const auto equals = line.find('=');
+        environment_.push_back(std::make_unique<ScopedEnv>(line.substr(0, equals), line.substr(equals + 1)));
+    }
+    return false;
+}
+
 void DesktopSession::Restart()
 {
     kill(harness_.pid(), SIGUSR1);
-    std::string line;
-    if (!NextLine(harness_.OutputFd(), line) || line != "ready")
+    if (!AwaitReady())
         throw std::runtime_error("the desktop did not start again: " + ReadAll(harness_.ErrorsFd()));
 }
 

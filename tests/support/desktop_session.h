@@ -26,7 +26,8 @@ public:
     explicit operator bool() const { return skipReason_.empty(); }
     const std::string& SkipReason() const { return skipReason_; }
 
-    // The desktop's own program started anew, as at a new log-on.
+    // The desktop's own program started anew, as at a new log-on; the
+    // session's variables follow it (sway's socket is a new one).
     void Restart();
 
     // The screen's colour at x, y, as 0xRRGGBB.
@@ -36,7 +37,9 @@ public:
     static constexpr std::uint32_t kBackground = 0x204060;
 
 private:
-    void AwaitReady();
+    // Sets the variables the harness prints until "ready"; false when it
+    // ended first.
+    bool AwaitReady();
 
     platform::posix::ChildProcess harness_;
     std::vector<std::unique_ptr<ScopedEnv>> environment_;

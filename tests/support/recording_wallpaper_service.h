@@ -24,9 +24,12 @@ inline void PrintTo(const ShownWallpaper& shown, std::ostream* out)
     *out << '"' << shown.path << "\" " << LayoutWord(shown.layout);
 }
 
+// What the service records for a call that shows the last picture again.
+inline const ShownWallpaper kShownAgain{"(the last picture again)", platform::WallpaperLayout::Centred};
+
 // Stands in for the desktop, which tests cannot show: records each picture it
-// is handed with its layout, and answers that the desktop took it, or, when
-// told to refuse, that it did not.
+// is handed with its layout, and each call to show the last one again, and
+// answers that the desktop took it, or, when told to refuse, that it did not.
 class RecordingWallpaperService final : public platform::WallpaperService {
 public:
     explicit RecordingWallpaperService(std::shared_ptr<std::vector<ShownWallpaper>> calls, bool refuses = false)
@@ -35,6 +38,12 @@ public:
     bool ShowPicture(const std::string& path, platform::WallpaperLayout layout) override
     {
         calls_->push_back({path, layout});
+        return !refuses_;
+    }
+
+    bool ShowLastPictureAgain() override
+    {
+        calls_->push_back(kShownAgain);
         return !refuses_;
     }
 

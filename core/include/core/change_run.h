@@ -29,10 +29,12 @@ bool IsChangeSwitch(std::string_view firstArgument);
 int TodaysDay();
 
 // The change run, once the list and the modes are loaded: picks an entry in
-// list order or at random, applies it on each run or only on a new day, and
-// records the next position and today's day. Closes the settings file at its
-// end; an error leaves it open and stops at the failing step. Returns false
-// when a picture was prepared but the desktop could not be told.
+// list order or at random, applies it on each run or only on a new day (a run
+// that applies none has the last picture shown again where the desktop forgot
+// it at log-out), and records the next position and today's day. Closes the
+// settings file at its end; an error leaves it open and stops at the failing
+// step. Returns false when a picture was prepared, or due again, but the
+// desktop could not be told.
 bool PerformChangeRun(bool listOrder, bool eachNewDay, int today, const Desktop& desktop);
 
 } // namespace core

@@ -14,6 +14,13 @@ public:
     virtual ~WallpaperService() = default;
     // True when the desktop was told to show the picture.
     virtual bool ShowPicture(const std::string& path, WallpaperLayout layout) = 0;
+    // At a log-on, where the desktop forgot its wallpaper when the user logged
+    // out: shows the picture last handed to the service again, in the layout
+    // the desktop style values give, as Windows does by itself at every
+    // log-on. Desktops that keep their wallpaper are not told again, and
+    // nothing happens when no picture was handed over yet or the picture is
+    // gone. False when the desktop could not be told.
+    virtual bool ShowLastPictureAgain() = 0;
 };
 
 // The service of the desktop the program runs on; one that does nothing when

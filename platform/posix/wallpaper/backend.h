@@ -14,9 +14,13 @@ struct ApplyResult {
     // Something the user should know although the picture is shown, such as
     // a layout the desktop lacks.
     std::string note;
+    // Refused part of the way, after some of the desktop's settings already
+    // named the picture: that name must stay.
+    bool named = false;
 
     static ApplyResult Shown(std::string note = {}) { return {true, {}, std::move(note)}; }
     static ApplyResult Failed(std::string failure) { return {false, std::move(failure), {}}; }
+    static ApplyResult FailedAfterNaming(std::string failure) { return {false, std::move(failure), {}, true}; }
 };
 
 // How one family of desktops is told to show a picture. The path is absolute
@@ -25,6 +29,9 @@ class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
     virtual ApplyResult Apply(const std::string& path, WallpaperLayout layout) = 0;
+    // Whether the desktop shows its wallpaper again after a log-out and a
+    // log-on by itself; one that forgets it is handed it again.
+    virtual bool KeepsWallpaper() const { return true; }
 };
 
 // `screenFolder` is where the screen pictures GNOME needs for centred and

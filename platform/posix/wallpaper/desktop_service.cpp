@@ -1,7 +1,10 @@
 #include "posix/wallpaper/desktop_service.h"
 
+#include "platform/desktop_style.h"
 #include "platform/message_line.h"
 #include "platform/system.h"
+#include "posix/reg_file.h"
+#include "posix/reg_file_key.h"
 #include "posix/unique_fd.h"
 
 #include <fcntl.h>
@@ -30,8 +33,10 @@ int ReadableFileError(const std::string& path)
 } // namespace
 
 DesktopWallpaperService::DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
-                                                 std::string linkFolder, std::ostream& messages)
+                                                 std::string linkFolder, std::string registryFile,
+                                                 std::ostream& messages)
     : desktopName_(std::move(desktopName)), backend_(std::move(backend)), links_(std::move(linkFolder)),
+      desktopKey_(RegistryKeyPath(RegistryRoot::CurrentUser, kDesktopKey)), registryFile_(std::move(registryFile)),
       messages_(messages)
 {
 }
@@ -50,17 +55,43 @@ bool DesktopWallpaperService::ShowPicture(const std::string& path, WallpaperLayo
         return false;
     }
 
-    const std::string shown = links_.Link(absolute);
+    if (!HandOver(absolute, layout))
+        return false;
+    // The style values went to the same file a moment ago; should this write
+    // fail all the same, only the picture's return after a log-out is lost.
+    if (const auto key = CreateRegFileKey(registryFile_, desktopKey_))
+        key->SetString(kWallpaperValue, absolute);
+    return true;
+}
+
+bool DesktopWallpaperService::ShowLastPictureAgain()
+{
+    if (backend_->KeepsWallpaper())
+        return true;
+    const auto key = OpenRegFileKey(registryFile_, desktopKey_);
+    const std::optional<std::string> picture = key ? key->GetString(kWallpaperValue) : std::nullopt;
+    if (!picture || picture->empty() || ReadableFileError(*picture) != 0)
+        return true;
+    return HandOver(*picture, LayoutOfDesktopStyle(key->GetString(kTileWallpaperValue).value_or(""),
+                                                   key->GetString(kWallpaperStyleValue).value_or("")));
+}
+
+bool DesktopWallpaperService::HandOver(const std::string& picture, WallpaperLayout layout)
+{
+    const std::string shown = links_.Link(picture);
     const ApplyResult result = backend_->Apply(shown, layout);
     if (!result.note.empty())
         Tell(desktopName_ + ": " + result.note);
     if (result.shown) {
         links_.Keep(shown);
-    } else {
-        links_.Discard(shown);
-        Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
+        return true;
     }
-    return result.shown;
+    // A refusal after part of the desktop named the new link keeps every
+    // link: the desktop may name the old one or the new one.
+    if (!result.named)
+        links_.Discard(shown);
+    Tell("wallpaper not changed on " + desktopName_ + ": " + result.failure);
+    return false;
 }
 
 void DesktopWallpaperService::Tell(const std::string& text) const

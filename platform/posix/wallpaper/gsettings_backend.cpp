@@ -60,7 +60,7 @@ private:
             return ApplyResult::Failed(*failure);
         if (schema_.optionalPictureKey && HasKey(keys, schema_.optionalPictureKey)) {
             if (auto failure = Set(schema_.optionalPictureKey, picture))
-                return ApplyResult::Failed(*failure);
+                return ApplyResult::FailedAfterNaming(*failure);
         }
         return ApplyResult::Shown();
     }

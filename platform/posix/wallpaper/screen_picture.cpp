@@ -155,7 +155,7 @@ ApplyResult ScreenPictures::Show(const std::string& picture, WallpaperLayout lay
     ApplyResult result = show(*screen);
     if (result.shown)
         names_.Keep(*screen);
-    else
+    else if (!result.named)
         names_.Discard(*screen);
     return result;
 }

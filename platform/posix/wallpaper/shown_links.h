@@ -18,7 +18,8 @@ public:
     std::string Link(const std::string& picture) const;
     // The desktop now shows `shown`: removes every other link.
     void Keep(const std::string& shown) const;
-    // The desktop refused `shown`: removes it when it is a link of ours.
+    // The desktop refused `shown` before any of its settings named it:
+    // removes it when it is a link of ours.
     void Discard(const std::string& shown) const;
 
 private:

@@ -91,6 +91,9 @@ public:
             return ApplyResult::Failed(result.Describe("swaymsg"));
         return ApplyResult::Shown();
     }
+
+    // sway's background lasts until it ends, at log-out.
+    bool KeepsWallpaper() const override { return false; }
 };
 
 } // namespace

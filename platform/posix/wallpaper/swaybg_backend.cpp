@@ -80,6 +80,9 @@ public:
         return ApplyResult::Shown();
     }
 
+    // Our swaybg ends with the compositor, at log-out.
+    bool KeepsWallpaper() const override { return false; }
+
 private:
     std::string RecordPath() const { return stateFolder_ + "/swaybg"; }
 

@@ -27,6 +27,9 @@ public:
             return ApplyResult::Failed(error.what());
         }
     }
+
+    // The root window's picture goes with the X server at log-out.
+    bool KeepsWallpaper() const override { return false; }
 };
 
 } // namespace

@@ -114,13 +114,16 @@ public:
             return ApplyResult::Failed("no monitor found in xfconf or xrandr");
 
         const std::string style = StyleNumber(layout);
+        bool named = false;
         for (const std::string& picture : pictures) {
             const std::string folder = picture.substr(0, picture.size() - std::string("last-image").size());
             // The style first, so that the new picture appears in it at once.
-            if (auto failure = Set(folder + "image-style", "int", style))
-                return ApplyResult::Failed(*failure);
-            if (auto failure = Set(picture, "string", path))
-                return ApplyResult::Failed(*failure);
+            std::optional<std::string> failure = Set(folder + "image-style", "int", style);
+            if (!failure)
+                failure = Set(picture, "string", path);
+            if (failure)
+                return named ? ApplyResult::FailedAfterNaming(*failure) : ApplyResult::Failed(*failure);
+            named = true;
         }
         return ApplyResult::Shown();
     }

@@ -113,6 +113,8 @@ public:
 
 private:
     void CreateControls();
+    // The settings read at the start, into the list and the controls.
+    void LoadStartupSettings();
     void ConnectHandlers();
     // Insert, Delete and Ctrl+S for the three tool buttons.
     void ConnectShortcuts();
