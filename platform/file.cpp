@@ -26,6 +26,15 @@ std::optional<std::string> ReadWholeFile(std::FILE* file)
     return text;
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    int error = 0;
+    const FilePtr file = OpenForReading(path, error);
+    if (!file)
+        return std::nullopt;
+    return ReadWholeFile(file.get());
+}
+
 int WriteFileAtomically(const std::string& path, std::string_view contents)
 {
     AtomicFile file(path);

@@ -30,6 +30,8 @@ FilePtr OpenForReading(const std::string& path, int& error);
 
 // The rest of an open file, read to its end; nothing when a read fails.
 std::optional<std::string> ReadWholeFile(std::FILE* file);
+// A whole file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // A file written beside its final place and put there whole by Commit(), so
 // that a crash, a full disk or an error leaves the old file as it was. The

@@ -23,17 +23,15 @@
 #include "platform/file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform::posix {
 
 namespace {
 
+// A settings file of pcmanfm's; empty when there is none yet.
 std::string ReadText(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return ReadWholeFile(path).value_or("");
 }
 
 ApplyResult SetWallpaper(const std::string& program, const std::string& path, WallpaperLayout layout)

@@ -1,11 +1,11 @@
 #include "posix/wallpaper/running_profile.h"
 
+#include "platform/file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform::posix {
@@ -14,8 +14,7 @@ namespace {
 
 std::vector<std::string> CommandLine(const std::filesystem::path& process)
 {
-    std::ifstream file(process / "cmdline", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile((process / "cmdline").string()).value_or("");
     std::vector<std::string> arguments;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\0', start);

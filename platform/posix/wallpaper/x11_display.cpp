@@ -1,7 +1,8 @@
 #include "posix/wallpaper/x11_display.h"
 
+#include "platform/environment.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace platform::posix {
@@ -12,8 +13,7 @@ X11Display::X11Display() : xcb_(XcbLibrary::Open())
         throw ScreenPictureError("the X library libxcb cannot be loaded");
     connection_ = std::make_unique<XcbConnection>(*xcb_, nullptr);
     if (connection_->Failed()) {
-        const char* display = std::getenv("DISPLAY");
-        throw ScreenPictureError(std::string("cannot connect to the X display \"") + (display ? display : "") + "\"");
+        throw ScreenPictureError("cannot connect to the X display \"" + Environment("DISPLAY") + "\"");
     }
     auto screens = xcb_->setup_roots_iterator(xcb_->get_setup(connection_->get()));
     for (int i = 0; i < connection_->screenNumber() && screens.rem; ++i)
