@@ -3,8 +3,10 @@
 #   sanitize  the whole suite built with AddressSanitizer and UBSan in
 #             build-asan/, the programs the tests start included;
 #   fuzz      every fuzz target built with libFuzzer in build-fuzz/, run over
-#             its seed corpus and then for FUZZ_SECONDS (default 15) each.
-# With no argument both run. Exits non-zero on any failed test, sanitizer
+#             its seed corpus and then for FUZZ_SECONDS (default 15) each;
+#   format    every C++ source laid out as .clang-format says (clang-format-14
+#             -i on the files it names puts them right).
+# With no argument all three run. Exits non-zero on any failed test, sanitizer
 # report or crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,9 +77,16 @@ fuzz() {
     done
 }
 
+format() {
+    local files
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    clang-format-14 --dry-run --Werror "${files[@]}"
+}
+
 case "${1:-all}" in
     sanitize) sanitize ;;
     fuzz) fuzz ;;
-    all) sanitize; fuzz ;;
-    *) echo "usage: $0 [sanitize|fuzz]" >&2; exit 2 ;;
+    format) format ;;
+    all) format; sanitize; fuzz ;;
+    *) echo "usage: $0 [sanitize|fuzz|format]" >&2; exit 2 ;;
 esac

@@ -45,6 +45,8 @@ packages=(
     dpkg-dev lintian appstream scdoc man-db librsvg2-bin qt6-wayland weston
     # fuzz targets: clang's libFuzzer, and GLib's desktop-entry reader they check against
     clang-14 libclang-rt-14-dev llvm-14 libglib2.0-dev
+    # the sources' layout, checked against .clang-format
+    clang-format-14
 )
 
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -8,6 +8,7 @@
 namespace platform::posix {
 
 // The X library's functions this program calls, each one named once.
+// clang-format off
 #define MORVELANT_XCB_FUNCTIONS(F) \
     F(connect) F(connection_has_error) F(disconnect) F(flush) F(generate_id) F(get_setup) \
     F(get_maximum_request_length) F(get_extension_data) F(request_check) F(poll_for_event) \
@@ -22,6 +23,7 @@ namespace platform::posix {
 #define MORVELANT_XCB_RANDR_FUNCTIONS(F) \
     F(randr_query_version) F(randr_query_version_reply) F(randr_get_monitors) F(randr_get_monitors_reply) \
     F(randr_get_monitors_monitors_iterator) F(randr_monitor_info_next)
+// clang-format on
 
 // A shared library opened at run time, closed with its owner.
 class SharedLibrary {
