@@ -18,8 +18,9 @@ constexpr int kColorDepthWithoutScreen = 32;
 
 int NeedsDisplay()
 {
-    platform::WriteMessageLine(std::cerr, "the window needs a display (neither DISPLAY nor WAYLAND_DISPLAY reaches "
-                                          "one); \"morvelant /zmien\" changes the wallpaper without one");
+    platform::WriteMessageLine(std::cerr,
+                               "the window needs a display (neither DISPLAY nor WAYLAND_DISPLAY reaches "
+                               "one); \"morvelant /zmien\" changes the wallpaper without one");
     return core::kExitNeedsDisplay;
 }
 
@@ -37,9 +38,10 @@ int RunWithoutDisplay(const std::string& firstArgument)
         if (!ChangeRunAsked(firstArgument))
             return NeedsDisplay();
         const std::unique_ptr<platform::WallpaperService> service = platform::CreateWallpaperService();
-        return PerformChangeRun(startup.listOrder, startup.eachNewDay, TodaysDay(), {*service, kColorDepthWithoutScreen})
-            ? kExitSucceeded
-            : kExitNotShown;
+        return PerformChangeRun(startup.listOrder, startup.eachNewDay, TodaysDay(),
+                                {*service, kColorDepthWithoutScreen})
+                   ? kExitSucceeded
+                   : kExitNotShown;
     } catch (const std::exception& error) {
         platform::WriteMessageLine(std::cerr, error.what());
         return kExitFailed;

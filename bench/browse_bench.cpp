@@ -7,13 +7,13 @@
 // - the preview of tiny JPEGs whose headers claim huge pictures; goal under
 //   200 ms each.
 //   browse_bench [ROUNDS]
+#include "file_list_box.h"
 #include "picture/jpeg_decoder.h"
 #include "platform/file.h"
-#include "side_by_side.h"
-#include "support/sandbox.h"
-#include "file_list_box.h"
 #include "preview_loader.h"
 #include "preview_picture.h"
+#include "side_by_side.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,8 +23,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,7 +154,8 @@ void BenchmarkHugeHeaders(const testing_support::Sandbox& folder, int rounds)
         std::vector<double> wall;
         std::vector<double> cpu;
         for (int i = 0; i < rounds; ++i)
-            wall.push_back(SecondsOf([&] { cpu.push_back(CpuSecondsOf([&] { LoadPreviewPicture(path)->Render(drawn); })); }));
+            wall.push_back(
+                SecondsOf([&] { cpu.push_back(CpuSecondsOf([&] { LoadPreviewPicture(path)->Render(drawn); })); }));
         std::printf("  %-44s %9.1f ms %9.1f ms\n", c.name, bench::Median(wall) * 1000.0, bench::Median(cpu) * 1000.0);
     }
 }

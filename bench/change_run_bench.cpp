@@ -34,10 +34,11 @@ int main(int argc, char* argv[])
 
         const std::vector<std::string> environment = bench::ProgramEnvironment(folder);
         bench::Contender djpeg{"djpeg -bmp", {"djpeg", "-bmp", "-outfile", folder / "djpeg.bmp", photo}};
-        bench::Contender change{"change run, the JPEG",
-                                {bench::InstallProgram(folder, "photo", photo), "/zmien"}, environment};
+        bench::Contender change{
+            "change run, the JPEG", {bench::InstallProgram(folder, "photo", photo), "/zmien"}, environment};
         bench::Contender startOnly{"change run, a 2 x 2 BMP (start, end)",
-                                   {bench::InstallProgram(folder, "tiny", tiny), "/zmien"}, environment};
+                                   {bench::InstallProgram(folder, "tiny", tiny), "/zmien"},
+                                   environment};
         change.status = startOnly.status = bench::kNoDesktopStatus;
         // Interleaved, so that the disk's and the cache's moods hit all alike.
         // Each starts with nothing left to write: djpeg leaves its bitmap to

@@ -92,8 +92,7 @@ int main(int argc, char* argv[])
             PaintOnce(second);
         }
 
-        std::printf("main window 598 x 408 into a surface with alpha, offscreen; %d rounds; processor time\n",
-                    rounds);
+        std::printf("main window 598 x 408 into a surface with alpha, offscreen; %d rounds; processor time\n", rounds);
         std::printf("  %-44s %12s %12s\n", "", "first paint", "repaint");
         for (const Timings* timings : {&opaque, &translucent})
             std::printf("  %-44s %9.2f ms %9.2f ms\n", timings->name, bench::Median(timings->firstPaint) * 1000.0,

@@ -42,8 +42,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipe[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-        std::vector<std::string> arguments{"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
-                                           "-screen", "0", size};
+        std::vector<std::string> arguments{"Xvfb", "-displayfd", "3", "-noreset", "-nolisten",
+                                           "tcp",  "-screen",    "0", size};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -99,8 +99,8 @@ int main(int argc, char* argv[])
         std::vector<std::string> environment = bench::ProgramEnvironment(folder, false);
         environment.push_back("DISPLAY=" + screen.name());
         bench::Contender feh{"feh --bg-scale", {"feh", "--no-fehbg", "--bg-scale", photo}, environment};
-        bench::Contender change{"change run, stretched", {bench::InstallProgram(folder, "photo", photo), "/zmien"},
-                                environment};
+        bench::Contender change{
+            "change run, stretched", {bench::InstallProgram(folder, "photo", photo), "/zmien"}, environment};
         // Interleaved, so that the machine's moods hit both alike. Each starts
         // with nothing left to write: the change run syncs what it writes.
         for (int i = 0; i < rounds; ++i) {
@@ -129,12 +129,13 @@ int main(int argc, char* argv[])
         int largest = 0;
         std::size_t differing = 0;
         for (std::size_t i = 0; i < ourScreen.size(); ++i) {
-            const int difference = std::abs(static_cast<unsigned char>(ourScreen[i]) - static_cast<unsigned char>(fehScreen[i]));
+            const int difference = std::abs(static_cast<unsigned char>(ourScreen[i])
+                                            - static_cast<unsigned char>(fehScreen[i]));
             largest = std::max(largest, difference);
             differing += difference > 0;
         }
-        std::printf("screen         largest difference from feh's %d levels; %.1f%% of the channels differ\n",
-                    largest, 100.0 * static_cast<double>(differing) / static_cast<double>(ourScreen.size()));
+        std::printf("screen         largest difference from feh's %d levels; %.1f%% of the channels differ\n", largest,
+                    100.0 * static_cast<double>(differing) / static_cast<double>(ourScreen.size()));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -1,4 +1,5 @@
 #include "side_by_side.h"
+
 #include "support/sandbox.h"
 
 #include <fcntl.h>
@@ -123,8 +124,8 @@ void UseOffscreenPlatform(const testing_support::Sandbox& folder)
 
 void MakePhoto(const std::string& path)
 {
-    RunProgram({"convert", "-size", "1500x1000", "-seed", "7", "plasma:fractal", "-resize", "6000x4000!",
-                "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "90", path});
+    RunProgram({"convert", "-size", "1500x1000", "-seed", "7", "plasma:fractal", "-resize", "6000x4000!", "-attenuate",
+                "0.3", "+noise", "Gaussian", "-quality", "90", path});
 }
 
 } // namespace bench

@@ -23,8 +23,7 @@ struct Run {
 // Runs a program from its argument vector (no shell) with `environment`
 // ("NAME=value" each) and its output sent to /dev/null, and waits for it.
 // Throws unless it exits with `status`.
-Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-               int status = 0);
+Run RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int status = 0);
 // The same with this process's own environment.
 Run RunProgram(const std::vector<std::string>& arguments, int status = 0);
 

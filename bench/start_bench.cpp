@@ -29,8 +29,8 @@ int main(int argc, char* argv[])
         const std::string program = bench::InstallProgram(folder, "tiny", tiny);
         bench::Contender minimal{"minimal Qt window, offscreen", {MORVELANT_MINIMAL_WINDOW}, offscreen};
         bench::Contender change{"change run, offscreen", {program, "/zmien"}, offscreen};
-        bench::Contender headless{"change run, no display",
-                                  {program, "/zmien"}, bench::ProgramEnvironment(folder, false)};
+        bench::Contender headless{
+            "change run, no display", {program, "/zmien"}, bench::ProgramEnvironment(folder, false)};
         change.status = headless.status = bench::kNoDesktopStatus;
         // Interleaved, so that the machine's moods hit all alike.
         for (int i = 0; i < rounds; ++i) {

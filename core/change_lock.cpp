@@ -15,9 +15,10 @@ ChangeLock::ChangeLock(std::chrono::seconds limit)
         throw Error(FormatMessage("Cannot take the lock \"%s\". %s",
                                   {platform::ProgramLockName(), platform::SystemErrorMessage(error)}));
     if (!held_)
-        throw Error(FormatMessage("Another run of Morvelant has been changing the wallpaper or the settings for %d s; "
-                                  "nothing was changed",
-                                  {std::to_string(limit.count())}));
+        throw Error(
+            FormatMessage("Another run of Morvelant has been changing the wallpaper or the settings for %d s; "
+                          "nothing was changed",
+                          {std::to_string(limit.count())}));
 }
 
 } // namespace core

@@ -1,10 +1,10 @@
 #include "core/change_run.h"
 
-#include "platform/ascii.h"
 #include "core/set_wallpaper.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
+#include "platform/ascii.h"
 #include "platform/wallpaper_service.h"
 
 #include <chrono>
@@ -18,8 +18,8 @@ namespace {
 
 std::int32_t RandomPosition()
 {
-    std::mt19937 generator(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    std::mt19937 generator(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return std::uniform_int_distribution<std::int32_t>(0, WallpaperCount() - 1)(generator);
 }
 

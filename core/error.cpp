@@ -8,7 +8,7 @@ std::string FormatMessage(std::string_view pattern, std::initializer_list<std::s
     auto next = arguments.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const bool place = pattern[i] == '%' && i + 1 < pattern.size()
-            && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') && next != arguments.end();
+                           && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') && next != arguments.end();
         if (place) {
             message += *next++;
             ++i;

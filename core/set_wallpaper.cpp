@@ -26,8 +26,8 @@ void SetStyleValue(platform::RegistryKey* key, const char* name, const char* dat
 bool SetWallpaper(const std::string& entry, const Desktop& desktop)
 {
     // Closed when this returns or raises, after the wallpaper call.
-    const std::unique_ptr<platform::RegistryKey> key =
-        platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser, platform::kDesktopKey);
+    const std::unique_ptr<platform::RegistryKey> key = platform::CreateRegistryKey(platform::RegistryRoot::CurrentUser,
+                                                                                   platform::kDesktopKey);
     const platform::WallpaperLayout layout = WallpaperEntryLayout(entry);
     const platform::DesktopStyle style = platform::DesktopStyleOf(layout);
     SetStyleValue(key.get(), platform::kTileWallpaperValue, style.tileWallpaper);

@@ -6,10 +6,10 @@
 //
 // Input: one byte choosing the display depth, then the picture's bytes.
 #include "core/error.h"
+#include "fields.h"
 #include "picture/bmp_layout.h"
 #include "picture/jpeg_bitmap.h"
 #include "picture/jpeg_decoder.h"
-#include "fields.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -30,9 +30,15 @@ std::vector<std::string_view> Lines(std::string_view text)
     return lines;
 }
 
-bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineEnd(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Names as the program writes them: letters, digits, blanks inside.
 std::string Name(std::string raw)

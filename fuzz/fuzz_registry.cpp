@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RegFile reread = RegFile::Parse(text);
     for (const auto& [where, write] : written) {
         Check(registry.GetString(write.key, write.name) == write.data, "a later write changed an earlier value", text);
-        Check(reread.GetString(write.key, write.name) == write.data, "a value written reads back otherwise from the file",
-              text);
+        Check(reread.GetString(write.key, write.name) == write.data,
+              "a value written reads back otherwise from the file", text);
     }
     return 0;
 }

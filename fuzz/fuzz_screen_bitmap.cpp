@@ -85,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto layout = static_cast<WallpaperLayout>(data[0] % 3);
         const int monitorWidth = 1 + (data[0] >> 2) % 8 * 7;
         const int monitorHeight = 1 + (data[0] >> 5) * 5;
-        const std::string screenBytes = ComposeScreen(picture, layout, kFill[2] << 16 | kFill[1] << 8 | kFill[0],
-                                                      {{0, 0, monitorWidth, monitorHeight},
-                                                       {monitorWidth, 3, monitorHeight, monitorWidth}});
+        const std::string screenBytes = ComposeScreen(
+            picture, layout, kFill[2] << 16 | kFill[1] << 8 | kFill[0],
+            {{0, 0, monitorWidth, monitorHeight}, {monitorWidth, 3, monitorHeight, monitorWidth}});
         BmpPicture screen(WriteFile("screen.bmp", screenBytes.data(), screenBytes.size()));
-        Check(screen.width() == monitorWidth + monitorHeight && screen.height() == std::max(monitorHeight, 3 + monitorWidth),
+        Check(screen.width() == monitorWidth + monitorHeight
+                  && screen.height() == std::max(monitorHeight, 3 + monitorWidth),
               "the screen's size");
         Levels allowed = source;
         for (std::size_t c = 0; c < 3; ++c) {

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view prefix = "output * bg ";
     const std::string suffix = " " + std::string(mode) + " #204060";
     Check(command->starts_with(prefix) && command->ends_with(suffix), "not an output bg command", *command);
-    const auto word = QuotedWord(std::string_view(*command).substr(prefix.size(),
-                                                                   command->size() - prefix.size() - suffix.size()));
+    const auto word = QuotedWord(
+        std::string_view(*command).substr(prefix.size(), command->size() - prefix.size() - suffix.size()));
     Check(word.has_value(), "the path is not one quoted word", *command);
 
     wordexp_t expanded{};

@@ -91,17 +91,19 @@ std::string WithHugeFrame(std::string jpeg)
 
 void IniSeeds()
 {
-    const std::string lf = "[MainForm]\nStatus=1\nPrzezroczystosc=255\nKolejnosc=1\nCzestotliwosc=1\n"
-                           "Katalog=/home/ania/Obrazy\n[Tapety]\n0=1/home/ania/Obrazy/las.jpg\n"
-                           "1=0/home/ania/Obrazy/morze.bmp\n";
+    const std::string lf =
+        "[MainForm]\nStatus=1\nPrzezroczystosc=255\nKolejnosc=1\nCzestotliwosc=1\n"
+        "Katalog=/home/ania/Obrazy\n[Tapety]\n0=1/home/ania/Obrazy/las.jpg\n"
+        "1=0/home/ania/Obrazy/morze.bmp\n";
     std::string crlf;
     for (const char c : lf)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     Seed("fuzz_ini", "lf", Fields({lf, "MainForm", "Status", "0"}));
     Seed("fuzz_ini", "crlf", Fields({crlf, "Tapety", "2", "2/home/ania/Obrazy/nowy.jpg"}));
-    Seed("fuzz_ini", "first-lf-then-crlf", Fields({"; ustawienia\n[MainForm]\r\nStatus=1\r\n[Tapety]\r\n0=1/a.jpg\r\n",
-                                                   "MainForm", "Status", "1"}));
-    Seed("fuzz_ini", "first-crlf-then-lf", Fields({"[MainForm]\r\nStatus=1\nKatalog=/x\n", "MainForm", "Katalog", "/y"}));
+    Seed("fuzz_ini", "first-lf-then-crlf",
+         Fields({"; ustawienia\n[MainForm]\r\nStatus=1\r\n[Tapety]\r\n0=1/a.jpg\r\n", "MainForm", "Status", "1"}));
+    Seed("fuzz_ini", "first-crlf-then-lf",
+         Fields({"[MainForm]\r\nStatus=1\nKatalog=/x\n", "MainForm", "Katalog", "/y"}));
     Seed("fuzz_ini", "new-section-no-final-eol", Fields({"[Inne]\nklucz=wartosc", "Tapety", "0", "1/a b.jpg"}));
     Seed("fuzz_ini", "bom-comments-quotes",
          Fields({"\xEF\xBB\xBF[mainform]\n# komentarz\n  status = \"1\" \n\n[MainForm]\nStatus=2\n\n[Tapety]\n",
@@ -114,11 +116,12 @@ void IniSeeds()
 void RegistrySeeds()
 {
     const std::string desktop = "HKEY_CURRENT_USER\\Control Panel\\Desktop";
-    const std::string typical = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
-                                "\"TileWallpaper\"=\"0\"\n\"WallpaperStyle\"=\"2\"\n";
+    const std::string typical =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"
+        "\"TileWallpaper\"=\"0\"\n\"WallpaperStyle\"=\"2\"\n";
     Seed("fuzz_registry", "typical", Fields({typical, "", "TileWallpaper", "1", "", "WallpaperStyle", "0"}));
-    Seed("fuzz_registry", "empty", Fields({"", desktop, "TileWallpaper", "0", "HKEY_CURRENT_USER\\Software\\Inny\\",
-                                           "", "domyslna"}));
+    Seed("fuzz_registry", "empty",
+         Fields({"", desktop, "TileWallpaper", "0", "HKEY_CURRENT_USER\\Software\\Inny\\", "", "domyslna"}));
     Seed("fuzz_registry", "other-types-crlf",
          Fields({"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
                  "\"Dword\"=dword:00000001\r\n@=\"domyslna\"\r\n\"Long\"=hex(2):41,42,\\\r\n  43,00\r\n"
@@ -191,7 +194,10 @@ void PathSeeds()
         {"shell-operators", "tmp/a;b|c&d<e>f(g)h{i}/$(id)/${PATH}"},
         {"script-breakout", "tmp/\"); desktops()[0].remove(); (\"/x.bmp"},
         {"utf8", "home/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85/morvelant"},
-        {"line-separators", "tmp/a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"},
+        {"line-separators",
+         "tmp/a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c"},
         {"not-utf8", "home/\xB3\xF3\xBF/morvelant"},
         {"line-break-tab", "a\nb\tc/p"},
         {"equals", "opt/a=b/morvelant"},

@@ -16,8 +16,7 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-SettingsLocation::SettingsLocation(std::string besideProgram)
-    : read_(std::move(besideProgram)), write_(read_)
+SettingsLocation::SettingsLocation(std::string besideProgram) : read_(std::move(besideProgram)), write_(read_)
 {
     if (!FolderDeniesWriting(FolderOf(read_)))
         return;

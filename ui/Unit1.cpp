@@ -2,8 +2,8 @@
 
 #include "alignment_combo_box.h"
 #include "banner.h"
-#include "core/autostart.h"
 #include "bit_btn.h"
+#include "core/autostart.h"
 #include "core/change_lock.h"
 #include "core/change_run.h"
 #include "core/set_wallpaper.h"
@@ -17,15 +17,15 @@
 #include "file_list_box.h"
 #include "list_box.h"
 #include "look.h"
-#include "ui/oautorze.h"
 #include "on_screen.h"
-#include "ui/resource_picture.h"
 #include "platform/message_line.h"
 #include "platform/wallpaper_service.h"
 #include "preview_picture.h"
 #include "screen_bits.h"
 #include "tool_bar.h"
 #include "track_bar.h"
+#include "ui/oautorze.h"
+#include "ui/resource_picture.h"
 #include "window_opacity.h"
 #include "zone.h"
 
@@ -115,9 +115,8 @@ List* MakeList(QWidget* parent, QRect geometry, const QFont& font, const QColor&
 
 TForm1::TForm1(QStringList arguments, std::unique_ptr<platform::WallpaperService> wallpaperService, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , arguments_(std::move(arguments))
-    , wallpaperService_(std::move(wallpaperService))
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      arguments_(std::move(arguments)), wallpaperService_(std::move(wallpaperService))
 {
     CreateControls();
     opacity_ = std::make_unique<WindowOpacity>(this, WindowOpacity::ForPlatform());
@@ -139,13 +138,14 @@ void TForm1::CreateControls()
     SetWindowLook(this, colors::kWindow);
     SetTextColor(this, colors::kText);
 
-    ImageList = LoadImageList({QStringLiteral(":/tool-add.png"), QStringLiteral(":/tool-remove.png"),
-                               QStringLiteral(":/tool-save.png")});
+    ImageList = LoadImageList(
+        {QStringLiteral(":/tool-add.png"), QStringLiteral(":/tool-remove.png"), QStringLiteral(":/tool-save.png")});
 
     Tytul = new Banner(QStringLiteral(":/banner.png"), this);
     Tytul->setGeometry(0, 0, 73, 417);
 
-    Podglad = MakeZone(this, {80, 8, 161, 161}, QStringLiteral("  Strefa podglądu  "), UiFont("Verdana", 13, true, true));
+    Podglad = MakeZone(this, {80, 8, 161, 161}, QStringLiteral("  Strefa podglądu  "),
+                       UiFont("Verdana", 13, true, true));
     PodgladImg = new PreviewPicture(Podglad);
     PodgladImg->setGeometry(8, 40, 145, 113);
     PodgladChkBox = new QCheckBox(QStringLiteral("Podgląd"), Podglad);
@@ -154,7 +154,8 @@ void TForm1::CreateControls()
     SetTextColor(PodgladChkBox, colors::kText);
     PodgladChkBox->setChecked(true);
 
-    Tapety = MakeZone(this, {80, 176, 497, 225}, QStringLiteral("  Strefa  tapet  "), UiFont("Verdana", 13, true, true));
+    Tapety = MakeZone(this, {80, 176, 497, 225}, QStringLiteral("  Strefa  tapet  "),
+                      UiFont("Verdana", 13, true, true));
     LabelSc = MakeLabel(Tapety, {8, 204, 90, 13}, QStringLiteral("Sciezka do tapety:"), UiFont("Arial Black", 9),
                         colors::kNavy);
     sciezkaLabel = MakeLabel(Tapety, {101, 206, 2, 11}, QString(), UiFont("MS Serif", 9), colors::kNavy);
@@ -192,9 +193,12 @@ void TForm1::CreateControls()
     Konfiguracja = MakeZone(this, {248, 8, 241, 161}, QStringLiteral("  Strefa  konfiguracji  "),
                             UiFont("MS Sans Serif", 13, true, true));
     const QFont heading = UiFont("MS Serif", 9, true, true);
-    Label1 = MakeLabel(Konfiguracja, {7, 84, 137, 11}, QStringLiteral("Częstoliwosc zmiany tapety"), heading, colors::kNavy);
-    Label2 = MakeLabel(Konfiguracja, {7, 28, 115, 11}, QStringLiteral("Kolejnosc wyswietlania"), heading, colors::kNavy);
-    Label4 = MakeLabel(Konfiguracja, {119, 140, 117, 11}, QStringLiteral("Suwak przezroczystosci"), heading, colors::kNavy);
+    Label1 = MakeLabel(Konfiguracja, {7, 84, 137, 11}, QStringLiteral("Częstoliwosc zmiany tapety"), heading,
+                       colors::kNavy);
+    Label2 = MakeLabel(Konfiguracja, {7, 28, 115, 11}, QStringLiteral("Kolejnosc wyswietlania"), heading,
+                       colors::kNavy);
+    Label4 = MakeLabel(Konfiguracja, {119, 140, 117, 11}, QStringLiteral("Suwak przezroczystosci"), heading,
+                       colors::kNavy);
     Panel1 = new QFrame(Konfiguracja);
     Panel1->setGeometry(8, 48, 177, 33);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -227,7 +231,8 @@ void TForm1::CreateControls()
     // The font before the items: a font change lays the items out again,
     // which measures their texts and so loads the fonts.
     WyrownanieCombo->setFont(UiFont("Arial", 9));
-    WyrownanieCombo->addItems({QStringLiteral("Do środka"), QStringLiteral("Rozciągnięcie"), QStringLiteral("Sąsiadująco")});
+    WyrownanieCombo->addItems(
+        {QStringLiteral("Do środka"), QStringLiteral("Rozciągnięcie"), QStringLiteral("Sąsiadująco")});
     SetTextColor(WyrownanieCombo, colors::kText);
     SetBackgroundColor(WyrownanieCombo, colors::kWhite);
     WyrownanieCombo->SetItemIndex(0);
@@ -282,9 +287,9 @@ void TForm1::CreateControls()
         control->setObjectName(QLatin1String(name));
 
     // Tab order, parent by parent as the controls were laid out.
-    const QList<QWidget*> tabOrder{FileList, DirectoryList, DriveCombo, ListBox1, PodgladChkBox, Zamknij,
-                                   Zmiana2a, Zmiana1a, Zmiana2b, Zmiana1b, TrackBar1, OAutorze,
-                                   WyrownanieCombo, BitBtn1, BitBtn2};
+    const QList<QWidget*> tabOrder{FileList,  DirectoryList, DriveCombo,      ListBox1, PodgladChkBox,
+                                   Zamknij,   Zmiana2a,      Zmiana1a,        Zmiana2b, Zmiana1b,
+                                   TrackBar1, OAutorze,      WyrownanieCombo, BitBtn1,  BitBtn2};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -324,12 +329,8 @@ void TForm1::ApplyControlStates(WindowState state)
 {
     const ControlStates states = ControlStatesAfter(state);
     const std::pair<QWidget*, Switch> switches[]{
-        {ToolButton1, states.add},
-        {ToolButton3, states.save},
-        {ToolButton2, states.remove},
-        {PodgladChkBox, states.preview},
-        {WyrownanieCombo, states.alignment},
-        {LabelSc, states.pathCaption},
+        {ToolButton1, states.add},        {ToolButton3, states.save},          {ToolButton2, states.remove},
+        {PodgladChkBox, states.preview},  {WyrownanieCombo, states.alignment}, {LabelSc, states.pathCaption},
         {sciezkaLabel, states.pathLabel},
     };
     for (const auto& [control, to] : switches) {
@@ -351,7 +352,8 @@ void TForm1::RequestEnd()
     // exit asked for before the loop runs would be dropped. The loop ends
     // without first closing the windows one by one, as quit() would: under
     // Wine that closing went round for minutes.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TForm1::SetAlphaBlendValue(int value)
@@ -394,8 +396,8 @@ void TForm1::FormCreate()
             return;
         }
         exitStatus_ = PerformChangeRun(Zmiana1a->isChecked(), Zmiana1b->isChecked(), TodaysDay(), Desktop())
-            ? kExitSucceeded
-            : kExitNotShown;
+                          ? kExitSucceeded
+                          : kExitNotShown;
     } catch (const std::exception& error) {
         platform::WriteMessageLine(std::cerr, error.what());
         throw;

@@ -28,8 +28,7 @@ public:
 
 } // namespace
 
-AlignmentComboBox::AlignmentComboBox(QWidget* parent)
-    : QComboBox(parent)
+AlignmentComboBox::AlignmentComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setItemDelegate(new PlainItemDelegate(this));

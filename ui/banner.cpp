@@ -6,11 +6,7 @@
 
 #include <utility>
 
-Banner::Banner(QString resource, QWidget* parent)
-    : QWidget(parent)
-    , resource_(std::move(resource))
-{
-}
+Banner::Banner(QString resource, QWidget* parent) : QWidget(parent), resource_(std::move(resource)) {}
 
 const QPixmap& Banner::Picture() const
 {

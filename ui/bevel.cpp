@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-TopLineBevel::TopLineBevel(QWidget* parent)
-    : QWidget(parent)
-{
-}
+TopLineBevel::TopLineBevel(QWidget* parent) : QWidget(parent) {}
 
 void TopLineBevel::paintEvent(QPaintEvent*)
 {

@@ -26,9 +26,8 @@ QStringList ReadSubfolders(const QString& directory)
 } // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : ListBox(parent)
-    , open_(ResourceIcon(QStringLiteral(":/folder-open.png")))
-    , closed_(ResourceIcon(QStringLiteral(":/folder-closed.png")))
+    : ListBox(parent), open_(ResourceIcon(QStringLiteral(":/folder-open.png"))),
+      closed_(ResourceIcon(QStringLiteral(":/folder-closed.png")))
 {
     connect(this, &ListBox::DblClick, this, [this] { RunHandler([this] { OpenHighlighted(); }); });
 }

@@ -5,8 +5,7 @@
 #include <QDir>
 #include <QSignalBlocker>
 
-DriveComboBox::DriveComboBox(QWidget* parent)
-    : QComboBox(parent)
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
 {
     for (const std::string& drive : platform::BrowsableDrives())
         addItem(QDir::fromNativeSeparators(QString::fromStdString(drive)));
@@ -19,7 +18,8 @@ void DriveComboBox::FollowDirectory(const QString& directory)
     QString drive;
     for (int i = 0; i < count(); ++i) {
         const QString candidate = itemText(i);
-        const bool holds = directory == candidate || directory.startsWith(candidate.endsWith('/') ? candidate : candidate + '/');
+        const bool holds = directory == candidate
+                           || directory.startsWith(candidate.endsWith('/') ? candidate : candidate + '/');
         if (holds && candidate.size() > drive.size())
             drive = candidate;
     }

@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-FileListBox::FileListBox(QWidget* parent)
-    : ListBox(parent)
-{
-}
+FileListBox::FileListBox(QWidget* parent) : ListBox(parent) {}
 
 void FileListBox::SetMask(const QString& mask)
 {

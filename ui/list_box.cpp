@@ -19,9 +19,7 @@ private:
     int height_ = 0; // 0: not measured yet
 };
 
-ListBox::ListBox(QWidget* parent)
-    : QListWidget(parent)
-    , rows_(new RowDelegate(this))
+ListBox::ListBox(QWidget* parent) : QListWidget(parent), rows_(new RowDelegate(this))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);

@@ -14,11 +14,8 @@ namespace {
 // MS bitmap faces; DejaVu Sans keeps Verdana's wide letters; Arial Black has
 // no free twin, and Lato Black is as heavy.
 const std::pair<const char*, const char*> kSubstitutes[]{
-    {"MS Sans Serif", "Liberation Sans"},
-    {"MS Serif", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},
-    {"Arial Black", "Lato Black"},
-    {"Verdana", "DejaVu Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"MS Serif", "Liberation Serif"}, {"Arial", "Liberation Sans"},
+    {"Arial Black", "Lato Black"},        {"Verdana", "DejaVu Sans"},
 };
 
 constexpr QPalette::ColorGroup kGroups[]{QPalette::Active, QPalette::Inactive, QPalette::Disabled};

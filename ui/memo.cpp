@@ -2,10 +2,7 @@
 
 #include <QKeyEvent>
 
-Memo::Memo(QWidget* parent)
-    : QTextEdit(parent)
-{
-}
+Memo::Memo(QWidget* parent) : QTextEdit(parent) {}
 
 bool Memo::event(QEvent* event)
 {

@@ -63,8 +63,8 @@ AboutAddresses ConfiguredAboutAddresses()
 
 TOAutorzeFrm::TOAutorzeFrm(QWidget* parent, AboutAddresses addresses)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
-    , addresses_(std::move(addresses))
+                          | Qt::WindowCloseButtonHint),
+      addresses_(std::move(addresses))
 {
     setWindowTitle(QStringLiteral("O programie"));
     setWindowIcon(ResourceIcon(QStringLiteral(":/icon.png")));
@@ -139,8 +139,8 @@ void TOAutorzeFrm::CreateControls()
     BitBtn1->raise();
 
     const std::pair<QWidget*, const char*> named[]{
-        {Image1, "Image1"}, {Image2, "Image2"}, {Bevel1, "Bevel1"}, {Label2, "Label2"},
-        {BitBtn1, "BitBtn1"}, {Memo1, "Memo1"}, {Label3, "Label3"}, {Label4, "Label4"},
+        {Image1, "Image1"},   {Image2, "Image2"}, {Bevel1, "Bevel1"}, {Label2, "Label2"},
+        {BitBtn1, "BitBtn1"}, {Memo1, "Memo1"},   {Label3, "Label3"}, {Label4, "Label4"},
     };
     for (const auto& [control, name] : named)
         control->setObjectName(QLatin1String(name));

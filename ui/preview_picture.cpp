@@ -7,10 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
-PreviewPicture::PreviewPicture(QWidget* parent)
-    : QWidget(parent)
-{
-}
+PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {}
 
 PreviewPicture::~PreviewPicture() = default;
 

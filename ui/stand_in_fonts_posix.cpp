@@ -2,11 +2,7 @@
 
 // fontconfig finds them among the system's fonts (scripts/deps.sh installs
 // them).
-void EnsureStandInFonts()
-{
-}
+void EnsureStandInFonts() {}
 
 // Text is laid out at the fonts' own widths here already.
-void SpaceStandInAsDesigned(QFont&, const QString&)
-{
-}
+void SpaceStandInAsDesigned(QFont&, const QString&) {}

@@ -8,8 +8,7 @@ namespace {
 constexpr int kButtonSize = 25;
 }
 
-ToolBar::ToolBar(QWidget* parent)
-    : QWidget(parent)
+ToolBar::ToolBar(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }

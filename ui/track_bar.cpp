@@ -1,7 +1,6 @@
 #include "track_bar.h"
 
-TrackBar::TrackBar(int minimum, int maximum, QWidget* parent)
-    : QSlider(Qt::Vertical, parent)
+TrackBar::TrackBar(int minimum, int maximum, QWidget* parent) : QSlider(Qt::Vertical, parent)
 {
     setRange(minimum, maximum);
     // Qt draws a vertical slider's minimum at the bottom; turn it over.

@@ -14,8 +14,7 @@
 // so the controls' looks and texts stay exactly as painted.
 class OpacityVeil : public QWidget {
 public:
-    explicit OpacityVeil(QWidget* window)
-        : QWidget(window)
+    explicit OpacityVeil(QWidget* window) : QWidget(window)
     {
         window->setAttribute(Qt::WA_TranslucentBackground);
         window->setAutoFillBackground(false);
@@ -40,7 +39,8 @@ protected:
             setGeometry(window->rect());
         if (event->type() == QEvent::Paint) {
             QPainter painter(window);
-            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), window->palette().brush(window->backgroundRole()));
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(),
+                             window->palette().brush(window->backgroundRole()));
         }
         return false;
     }
@@ -58,12 +58,10 @@ private:
 
 WindowOpacity::Way WindowOpacity::ForPlatform()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Way::ClientSide
-                                                                                : Way::WindowProperty;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Way::ClientSide : Way::WindowProperty;
 }
 
-WindowOpacity::WindowOpacity(QWidget* window, Way way)
-    : window_(window)
+WindowOpacity::WindowOpacity(QWidget* window, Way way) : window_(window)
 {
     if (way == Way::ClientSide)
         veil_ = new OpacityVeil(window_);

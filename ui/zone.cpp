@@ -4,9 +4,7 @@
 
 #include <utility>
 
-Zone::Zone(QString title, QWidget* parent)
-    : QWidget(parent)
-    , title_(std::move(title))
+Zone::Zone(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title))
 {
     setAccessibleName(title_);
 }

@@ -20,10 +20,7 @@ struct BmpLayout {
     std::uint32_t fileSize = 0;
 
     // Where the picture's row `y` (0 at the top) starts in the file.
-    std::uint64_t RowOffset(std::uint32_t y) const
-    {
-        return pixelOffset + std::uint64_t{height - 1 - y} * rowBytes;
-    }
+    std::uint64_t RowOffset(std::uint32_t y) const { return pixelOffset + std::uint64_t{height - 1 - y} * rowBytes; }
 };
 
 constexpr std::uint32_t kBmpHeadersSize = 54;

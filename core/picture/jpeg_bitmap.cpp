@@ -1,15 +1,15 @@
 #include "picture/jpeg_bitmap.h"
 
-#include "picture/bmp_layout.h"
 #include "core/error.h"
-#include "picture/jpeg_decoder.h"
 #include "core/picture/picture_file.h"
+#include "picture/bmp_layout.h"
+#include "picture/jpeg_decoder.h"
 #include "platform/file.h"
 #include "platform/system.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #ifndef JCS_EXTENSIONS
@@ -31,8 +31,8 @@ constexpr int kIndexedColours = 236;
 
 [[noreturn]] void ThrowCannotCreate(const platform::AtomicFile& file)
 {
-    throw Error(FormatMessage("Cannot create file \"%s\". %s",
-                              {file.path(), platform::SystemErrorMessage(file.error())}));
+    throw Error(
+        FormatMessage("Cannot create file \"%s\". %s", {file.path(), platform::SystemErrorMessage(file.error())}));
 }
 
 [[noreturn]] void ThrowStreamWriteError()
@@ -123,7 +123,8 @@ void WriteRows(JpegDecoder& decoder, platform::AtomicFile& out, const BmpLayout&
         }
         if (layout.bitsPerPixel == 16) {
             for (std::size_t i = 0; i < count; ++i)
-                PackRow555(block.data() + i * stride, block.data() + i * layout.rowBytes, layout.width, layout.rowBytes);
+                PackRow555(block.data() + i * stride, block.data() + i * layout.rowBytes, layout.width,
+                           layout.rowBytes);
         }
         const std::uint32_t bottom = top + static_cast<std::uint32_t>(count) - 1;
         if (!out.WriteAt(layout.RowOffset(bottom), block.data(), count * layout.rowBytes))
@@ -164,8 +165,7 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
         ThrowStreamWriteError();
     const auto headers = BmpHeaders(*layout);
     const auto palette = Palette(info, *layout);
-    if (!out.WriteAt(0, headers.data(), headers.size())
-        || !out.WriteAt(headers.size(), palette.data(), palette.size()))
+    if (!out.WriteAt(0, headers.data(), headers.size()) || !out.WriteAt(headers.size(), palette.data(), palette.size()))
         ThrowStreamWriteError();
     WriteRows(decoder, out, *layout);
     decoder.Finish();

@@ -1,8 +1,8 @@
 #include "core/picture/preview.h"
 
 #include "core/error.h"
-#include "picture/jpeg_decoder.h"
 #include "core/picture/picture_file.h"
+#include "picture/jpeg_decoder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "posix/autostart_folder.h"
 
-#include "posix/desktop_entry.h"
 #include "platform/file.h"
+#include "posix/desktop_entry.h"
 #include "posix/unique_fd.h"
 #include "posix/xdg.h"
 

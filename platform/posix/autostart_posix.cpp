@@ -6,8 +6,7 @@ namespace platform {
 
 // The freedesktop autostart folder, which the desktops read at log-on.
 
-bool WriteAutostartEntry(const std::string& name, const std::string& program,
-                         const std::vector<std::string>& arguments)
+bool WriteAutostartEntry(const std::string& name, const std::string& program, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -4,7 +4,10 @@ namespace platform::posix {
 
 namespace {
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
 
 bool NeedsQuotes(std::string_view argument)
 {
@@ -85,8 +88,7 @@ std::string QuotedArgument(std::string_view argument)
 
 std::optional<std::string> ExecValue(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty() || arguments.front().empty()
-        || arguments.front().find('=') != std::string::npos)
+    if (arguments.empty() || arguments.front().empty() || arguments.front().find('=') != std::string::npos)
         return std::nullopt;
     std::string line;
     if (arguments.front().find('%') != std::string::npos)

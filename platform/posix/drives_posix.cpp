@@ -22,7 +22,7 @@ bool IsBrowsedVolume(const mntent& mount)
     // Block devices and network shares ("host:/path", "//host/share"); no
     // read-only package images.
     const bool real = device.starts_with("/dev/") || device.find(':') != std::string_view::npos
-        || device.starts_with("//");
+                      || device.starts_with("//");
     return real && type != "squashfs";
 }
 

@@ -18,7 +18,10 @@ namespace platform {
 
 namespace {
 
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+int Fd(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -127,8 +130,7 @@ FilePtr OpenForReading(const std::string& path, int& error)
     return file;
 }
 
-AtomicFile::AtomicFile(std::string path, Durability durability)
-    : path_(std::move(path)), durability_(durability)
+AtomicFile::AtomicFile(std::string path, Durability durability) : path_(std::move(path)), durability_(durability)
 {
     const auto target = LinkTarget(path_);
     if (!target) {
@@ -208,8 +210,7 @@ bool AtomicFile::Reserve(std::uint64_t size)
 bool AtomicFile::Commit()
 {
     struct stat old {};
-    const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                          : (0666 & ~CurrentUmask());
+    const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     const bool synced = durability_ == Durability::Unsynced || fsync(Fd(handle_)) == 0;
     if (fchmod(Fd(handle_), mode) != 0 || !synced) {
         error_ = errno;

@@ -8,7 +8,10 @@ namespace platform::posix {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A line's text without its ending: everything from a carriage return on is
 // part of the line end, whether the line ends in CRLF or holds a stray CR.

@@ -28,8 +28,8 @@ public:
 
 private:
     struct Section {
-        std::string header;              // the raw "[name]" line; empty for the lines before any section
-        std::vector<std::string> lines;  // raw lines after the header
+        std::string header;             // the raw "[name]" line; empty for the lines before any section
+        std::vector<std::string> lines; // raw lines after the header
         std::unordered_map<std::string, std::size_t> keys; // folded key -> index of its first line
         void Index();
     };
@@ -40,7 +40,7 @@ private:
 
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> index_; // folded name -> first section
-    std::string newLineEnd_;  // what new lines end in before their LF: the first line's CR, if any
+    std::string newLineEnd_; // what new lines end in before their LF: the first line's CR, if any
     bool finalEol_ = true;
 };
 

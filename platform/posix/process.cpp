@@ -92,8 +92,8 @@ ChildProcess::~ChildProcess()
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), startError_(other.startError_),
-      output_(std::move(other.output_)), errors_(std::move(other.errors_))
+    : pid_(other.pid_), startError_(other.startError_), output_(std::move(other.output_)),
+      errors_(std::move(other.errors_))
 {
     other.pid_ = -1;
 }
@@ -148,12 +148,10 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& argv, Stream ou
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes.value, &none);
     posix_spawnattr_setsigdefault(&attributes.value, &defaults);
-    posix_spawnattr_setflags(&attributes.value,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, arguments[0], &actions.value, &attributes.value,
-                                   arguments.data(), environ);
+    const int error = posix_spawnp(&pid, arguments[0], &actions.value, &attributes.value, arguments.data(), environ);
     if (error != 0) {
         child.startError_ = error;
         child.output_ = UniqueFd();

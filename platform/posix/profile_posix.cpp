@@ -29,8 +29,8 @@ struct FileStamp {
     bool operator==(const FileStamp& other) const
     {
         return device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
@@ -203,8 +203,7 @@ struct ProfileBatch::Version {
     IniDocument document;
 };
 
-ProfileBatch::ProfileBatch(const std::string& path)
-    : path_(path)
+ProfileBatch::ProfileBatch(const std::string& path) : path_(path)
 {
     if (const auto current = Load(path))
         version_ = std::make_unique<Version>(Version{*current});

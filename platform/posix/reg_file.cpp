@@ -10,7 +10,10 @@ namespace platform::posix {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimEnd(std::string_view text)
 {
@@ -312,8 +315,9 @@ bool RegFile::DeleteValue(std::string_view key, std::string_view name)
     if (!section)
         return false;
     const std::string folded = AsciiLower(name);
-    const auto found = std::find_if(section->entries.begin(), section->entries.end(),
-                                    [&](const Entry& entry) { return entry.name && AsciiLower(*entry.name) == folded; });
+    const auto found = std::find_if(section->entries.begin(), section->entries.end(), [&](const Entry& entry) {
+        return entry.name && AsciiLower(*entry.name) == folded;
+    });
     if (found == section->entries.end())
         return false;
     section->entries.erase(found);

@@ -1,5 +1,4 @@
 #include "per_user_settings.h"
-
 #include "platform/file.h"
 #include "posix/xdg.h"
 

@@ -34,8 +34,7 @@ std::string QuotedArgument(const std::string& argument)
 
 } // namespace
 
-bool WriteAutostartEntry(const std::string& name, const std::string& program,
-                         const std::vector<std::string>& arguments)
+bool WriteAutostartEntry(const std::string& name, const std::string& program, const std::vector<std::string>& arguments)
 {
     // The program's path always in quotes, which no Windows path holds, so
     // that its blanks cannot split it.

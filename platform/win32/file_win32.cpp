@@ -1,17 +1,20 @@
 #include "platform/file.h"
+
 #include "win32/replace_file.h"
 #include "win32/unique_handle.h"
 
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 namespace platform {
 
 namespace {
 
-HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE Handle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 // The folder a temporary file beside `path` goes to.
 std::string FolderOf(const std::string& path)
@@ -60,8 +63,7 @@ FilePtr OpenForReading(const std::string& path, int& error)
     return stream;
 }
 
-AtomicFile::AtomicFile(std::string path, Durability durability)
-    : path_(std::move(path)), durability_(durability)
+AtomicFile::AtomicFile(std::string path, Durability durability) : path_(std::move(path)), durability_(durability)
 {
     char temp[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path_).c_str(), "mvl", 0, temp) == 0) {

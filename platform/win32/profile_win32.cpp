@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+
 #include "win32/replace_file.h"
 
 #include <windows.h>
@@ -40,7 +41,8 @@ bool WriteTo(const std::string& file, std::string_view section, std::string_view
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
     return ::WritePrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
-                                        std::string(value).c_str(), file.c_str()) != 0;
+                                        std::string(value).c_str(), file.c_str())
+           != 0;
 }
 
 // The system's call with a null key removes the whole section.
@@ -79,8 +81,7 @@ struct ProfileBatch::Version {
     std::string copy;
 };
 
-ProfileBatch::ProfileBatch(const std::string& path)
-    : path_(path)
+ProfileBatch::ProfileBatch(const std::string& path) : path_(path)
 {
     char copy[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path).c_str(), "mvl", 0, copy) == 0)

@@ -21,7 +21,7 @@ public:
         // The terminating zero is part of the data.
         return RegSetValueExA(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                               static_cast<DWORD>(data.size() + 1))
-            == ERROR_SUCCESS;
+               == ERROR_SUCCESS;
     }
 
     std::optional<std::string> GetString(const std::string& name) const override
@@ -38,10 +38,7 @@ public:
         return data;
     }
 
-    bool DeleteValue(const std::string& name) override
-    {
-        return RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS;
-    }
+    bool DeleteValue(const std::string& name) override { return RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS; }
 
     bool Flush() override { return RegFlushKey(key_) == ERROR_SUCCESS; }
 
@@ -59,8 +56,8 @@ HKEY RootKey(RegistryRoot root)
 std::unique_ptr<RegistryKey> CreateRegistryKey(RegistryRoot root, std::string_view subKey)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(RootKey(root), std::string(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr)
+    if (RegCreateKeyExA(RootKey(root), std::string(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr)
         != ERROR_SUCCESS)
         return nullptr;
     return std::make_unique<Win32RegistryKey>(key);

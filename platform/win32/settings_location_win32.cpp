@@ -1,5 +1,4 @@
 #include "per_user_settings.h"
-
 #include "platform/file.h"
 #include "win32/unique_handle.h"
 
@@ -37,8 +36,8 @@ bool FolderDeniesWriting(const std::string& folder)
     DWORD privilegesSize = sizeof privileges;
     DWORD granted = 0;
     BOOL allowed = FALSE;
-    if (!AccessCheck(descriptor.data(), token.get(), FILE_ADD_FILE, &mapping, &privileges, &privilegesSize,
-                     &granted, &allowed))
+    if (!AccessCheck(descriptor.data(), token.get(), FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted,
+                     &allowed))
         return false;
     return !allowed;
 }

@@ -13,7 +13,8 @@ public:
     bool ShowPicture(const std::string& path, WallpaperLayout) override
     {
         return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
-                              SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;
+                                     SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE)
+               != FALSE;
     }
 
     // The system shows the recorded wallpaper again at each log-on by itself.

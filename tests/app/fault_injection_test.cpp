@@ -113,8 +113,9 @@ std::vector<InjectionPoint> OurCalls(const std::string& trace, const std::vector
             continue;
         const std::string call = match[2];
         const int nth = ++counts[call];
-        const bool ours = std::any_of(folders.begin(), folders.end(),
-                                      [&](const std::string& folder) { return line.find(folder) != std::string::npos; });
+        const bool ours = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+            return line.find(folder) != std::string::npos;
+        });
         bool inject = false;
         if (call == "openat") {
             static const std::regex writing("O_WRONLY|O_RDWR|O_CREAT|O_TMPFILE");
@@ -139,7 +140,7 @@ std::vector<InjectionPoint> OurCalls(const std::string& trace, const std::vector
 // after a successful run.
 struct Operation {
     const char* name;
-    std::function<void(ProgramSandbox&)> prepare;             // writes the old versions
+    std::function<void(ProgramSandbox&)> prepare; // writes the old versions
     std::function<std::vector<std::string>(ProgramSandbox&)> argv;
     std::function<std::vector<std::string>(ProgramSandbox&)> files;
 };
@@ -187,8 +188,7 @@ protected:
             const bool isNew = now == newVersions[file];
             EXPECT_TRUE(isNew || now == old) << file << " is torn after " << what << "\n" << run.errors;
             if (run.ending == Ending::Succeeded) {
-                EXPECT_TRUE(isNew) << file << " was not written, yet " << what << " ended as a success\n"
-                                   << run.errors;
+                EXPECT_TRUE(isNew) << file << " was not written, yet " << what << " ended as a success\n" << run.errors;
             }
             if (!isNew && now != old)
                 ++torn;
@@ -268,11 +268,11 @@ TEST_P(FaultInjection, LeavesEveryFileOldOrNewAndNothingBehind)
     RestoreOldVersions();
     const auto timed = std::chrono::steady_clock::now();
     ASSERT_EQ(RunToTheEnd(argv).ending, Ending::Succeeded);
-    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timed);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now()
+                                                                               - timed);
     for (int i = 0; i < kKills; ++i) {
         RestoreOldVersions();
-        const std::chrono::microseconds at(
-            std::uniform_int_distribution<std::int64_t>(0, runTime.count())(random));
+        const std::chrono::microseconds at(std::uniform_int_distribution<std::int64_t>(0, runTime.count())(random));
         ExpectOldOrNew(RunToTheEnd(argv, at), "a kill after " + std::to_string(at.count()) + " µs");
     }
 

@@ -49,7 +49,7 @@ std::uint32_t RootPixel(const std::string& display, int x, int y)
 bool ShowsThePicture(const std::string& display)
 {
     return NearColour(RootPixel(display, kWidth / 4, kHeight / 2), kLeft)
-        && NearColour(RootPixel(display, kWidth * 3 / 4, kHeight / 2), kRight);
+           && NearColour(RootPixel(display, kWidth * 3 / 4, kHeight / 2), kRight);
 }
 
 void ChangeRun(const ProgramSandbox& program)

@@ -29,8 +29,9 @@ ProgramSandbox::ProgramSandbox(const std::optional<std::string>& display)
         {"XDG_CACHE_HOME", sandbox / "cache"},
         {"XDG_RUNTIME_DIR", sandbox / "runtime"},
         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-        {"QT_QPA_PLATFORM", !display ? std::optional<std::string>("offscreen")
-                            : display->empty() ? std::nullopt : std::optional<std::string>("xcb")},
+        {"QT_QPA_PLATFORM", !display           ? std::optional<std::string>("offscreen")
+                            : display->empty() ? std::nullopt
+                                               : std::optional<std::string>("xcb")},
         {"DISPLAY", display && !display->empty() ? display : std::nullopt},
         {"XDG_SESSION_TYPE", std::nullopt},
         // Nothing that names a desktop: the program then has no wallpaper
@@ -75,7 +76,7 @@ std::optional<std::string> ProgramSandbox::Setting(const char* section, const ch
 }
 
 platform::posix::ChildProcess ProgramSandbox::Start(const std::vector<std::string>& arguments,
-                                                   platform::posix::Stream output) const
+                                                    platform::posix::Stream output) const
 {
     std::vector<std::string> argv{Program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

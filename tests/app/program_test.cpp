@@ -4,8 +4,8 @@
 #include "core/jpeg_fixtures.h"
 #include "program_sandbox.h"
 #include "support/row_names.h"
-#include "support/style_value.h"
 #include "support/session.h"
+#include "support/style_value.h"
 
 #include <gtest/gtest.h>
 
@@ -265,8 +265,7 @@ TEST_P(FontLoading, WaitsForTheFirstPaint)
     const std::string trace = program.sandbox / "trace";
     std::vector<std::string> argv{"timeout", "3", program.Program()};
     argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-    const auto run = platform::posix::RunProcess(Traced(trace, {"-e", "trace=open,openat"}, argv),
-                                                 kRunLimit);
+    const auto run = platform::posix::RunProcess(Traced(trace, {"-e", "trace=open,openat"}, argv), kRunLimit);
     ASSERT_EQ(run.outcome, platform::posix::ProcessResult::Outcome::Exited) << run.errors;
     // The change run hands the bitmap to no desktop (3); the open window is
     // ended by timeout (124).
@@ -298,7 +297,7 @@ struct CommandCase {
     std::vector<std::string> arguments;
     const char* settings;
     int status;
-    const char* errorLine; // the start of a line on standard error, or null for none of ours
+    const char* errorLine;               // the start of a line on standard error, or null for none of ours
     std::optional<std::string> position; // "NrOstTapety" afterwards
     bool dayRecorded;                    // "KiedyOstatnio" is today's day afterwards
     bool converted;                      // the JPEG became the converted bitmap
@@ -335,8 +334,7 @@ TEST_P(ChangeRunCommand, EndsWithAStatusAScriptCanTrust)
 
     EXPECT_EQ(program.Setting("MainForm", "NrOstTapety"), GetParam().position);
     const std::set<std::string> today{std::to_string(dayBefore), std::to_string(TodaysDay())};
-    EXPECT_EQ(today.count(program.Setting("MainForm", "KiedyOstatnio").value_or("none")) == 1,
-              GetParam().dayRecorded);
+    EXPECT_EQ(today.count(program.Setting("MainForm", "KiedyOstatnio").value_or("none")) == 1, GetParam().dayRecorded);
     EXPECT_EQ(fs::exists(program.BitmapPath()), GetParam().converted);
     if (GetParam().status == 2) {
         EXPECT_EQ(ReadFile(program.SettingsPath()), settingsBefore) << "a refused start writes nothing";
@@ -352,8 +350,7 @@ TEST_P(ChangeRunCommand, EndsWithAStatusAScriptCanTrust)
     }
 }
 
-constexpr const char* kOneJpegEachStart =
-    "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n";
+constexpr const char* kOneJpegEachStart = "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\n[Tapety]\n0=1{jpeg}\n";
 constexpr const char* kNeedsDisplay = "morvelant: the window needs a display";
 const std::optional<std::string> kNoDisplay = ProgramSandbox::kNoDisplay;
 
@@ -411,12 +408,12 @@ TEST_F(BareX11, ChangeRunShowsThePictureOnTheRootWindow)
     EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
     EXPECT_EQ(errors.find("morvelant:"), std::string::npos) << errors;
 
-    const auto root = platform::posix::RunProcess({"/usr/bin/xprop", "-display", display.name(), "-root",
-                                                   "_XROOTPMAP_ID"});
+    const auto root = platform::posix::RunProcess(
+        {"/usr/bin/xprop", "-display", display.name(), "-root", "_XROOTPMAP_ID"});
     EXPECT_NE(root.output.find("pixmap id #"), std::string::npos) << root.output;
     // Stretched to a screen of its own size: pixel for pixel libjpeg's decode.
-    const auto screen = platform::posix::RunProcess({"/usr/bin/import", "-display", display.name(), "-window",
-                                                     "root", "-depth", "8", "rgb:-"});
+    const auto screen = platform::posix::RunProcess(
+        {"/usr/bin/import", "-display", display.name(), "-window", "root", "-depth", "8", "rgb:-"});
     const DecodedJpeg picture = testing_support::DecodeJpeg(jpeg_, JCS_RGB);
     ASSERT_EQ(screen.output.size(), static_cast<std::size_t>(picture.width * picture.height * 3)) << screen.errors;
     int wrong = 0;

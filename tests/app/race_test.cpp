@@ -53,9 +53,10 @@ protected:
     Race()
     {
         // The real gsettings, each picture it is told logged on the way.
-        program.sandbox.Write("bin/gsettings", "#!/bin/sh\n"
-                                               "[ \"$1 $3\" != \"set picture-uri\" ] || echo \"$4\" >>\"$0.log\"\n"
-                                               "exec /usr/bin/gsettings \"$@\"\n");
+        program.sandbox.Write("bin/gsettings",
+                              "#!/bin/sh\n"
+                              "[ \"$1 $3\" != \"set picture-uri\" ] || echo \"$4\" >>\"$0.log\"\n"
+                              "exec /usr/bin/gsettings \"$@\"\n");
         std::filesystem::permissions(program.sandbox / "bin/gsettings", std::filesystem::perms::owner_exec,
                                      std::filesystem::perm_options::add);
     }
@@ -78,7 +79,7 @@ protected:
 TEST_P(Race, RunsTakeTurns)
 {
     std::string settings = "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=" + std::string(GetParam().frequency)
-        + "\nNrOstTapety=0\n[Tapety]\n";
+                           + "\nNrOstTapety=0\n[Tapety]\n";
     for (int i = 0; i < kPictures; ++i) {
         const std::string picture = program.sandbox.Write("pics/" + std::to_string(i) + ".bmp", "BM");
         settings += std::to_string(i) + "=1" + picture + "\n";

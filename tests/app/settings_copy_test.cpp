@@ -34,17 +34,19 @@ namespace {
 
 constexpr std::chrono::seconds kRunLimit(30);
 
-constexpr const char* kShipped = "; shipped with the program\n"
-                                 "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n"
-                                 "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
-constexpr const char* kCopy = "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n"
-                              "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
+constexpr const char* kShipped =
+    "; shipped with the program\n"
+    "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n"
+    "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
+constexpr const char* kCopy =
+    "[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=0\n"
+    "[Tapety]\n0=2{bmp}\n1=1{jpeg}\n";
 
 struct CopyCase {
     const char* name;
     bool folderWritable;
-    const char* copyBefore; // null: no per-user copy
-    const char* tileWallpaper;  // the applied entry's style values
+    const char* copyBefore;    // null: no per-user copy
+    const char* tileWallpaper; // the applied entry's style values
     const char* wallpaperStyle;
     const char* besideAfter; // null: as shipped
     const char* copyAfter;   // null: as before
@@ -90,13 +92,13 @@ protected:
     ChildProcess StartChangeRun(bool folderWritable)
     {
         const fs::path folder = program.sandbox.path() / "app";
-        testing_support::DenyWriting(program.sandbox, folderWritable ? std::vector<fs::path>{}
-                                                                     : std::vector<fs::path>{folder});
+        testing_support::DenyWriting(program.sandbox,
+                                     folderWritable ? std::vector<fs::path>{} : std::vector<fs::path>{folder});
         if (!testing_support::RunsAsRoot())
             return program.Start({"/zmien"});
         return ChildProcess::Start({"setpriv", "--reuid=" + std::to_string(kNobody),
-                                    "--regid=" + std::to_string(kNogroup), "--clear-groups", "--",
-                                    program.Program(), "/zmien"},
+                                    "--regid=" + std::to_string(kNogroup), "--clear-groups", "--", program.Program(),
+                                    "/zmien"},
                                    platform::posix::Stream::Discard, platform::posix::Stream::Capture);
     }
 

@@ -79,8 +79,8 @@ public:
     // what the test watches, nor under the next click.
     void Click(int x, int y) const
     {
-        Tool({"xdotool", "mousemove", std::to_string(x_ + x), std::to_string(y_ + y), "click", "1",
-              "mousemove", "0", "0"});
+        Tool({"xdotool", "mousemove", std::to_string(x_ + x), std::to_string(y_ + y), "click", "1", "mousemove", "0",
+              "0"});
     }
 
     // Clicks and waits until `changes` looks different.
@@ -135,8 +135,8 @@ std::string WaitForWindow(ChildProcess& run, const char* title)
     std::string window;
     int status = 0;
     WaitUntil([&] {
-        const auto found = RunProcess({"xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                       std::to_string(run.pid()), "--name", title});
+        const auto found = RunProcess(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(run.pid()), "--name", title});
         window = found.output.substr(0, found.output.find('\n'));
         return !window.empty() || run.Wait(std::chrono::milliseconds(0), status);
     });
@@ -202,7 +202,7 @@ TEST(User, AddsAPictureSetsItsAlignmentAndSavesOnClosing)
     Tool({"xdotool", "key", "Down", "Down", "Return"});
     ASSERT_TRUE(WaitUntil([&] {
         return VisibleWindows(run.pid()) == std::vector<std::string>{window}
-            && mainWindow.Grab(kAlignmentText) != alignmentBefore;
+               && mainWindow.Grab(kAlignmentText) != alignmentBefore;
     })) << "the alignment picked did not show";
 
     mainWindow.Click(kCloseAndSaveX, kCloseAndSaveY);
@@ -335,7 +335,8 @@ TEST(User, SaveWaitsForAChangeRunThatHoldsTheLock)
     Type(window, {"ctrl+s"});
     ASSERT_TRUE(WaitUntil([&] {
         return ReadFile(windowTrace).find("/morvelant/lock>, LOCK_EX|LOCK_NB) = -1 EAGAIN") != std::string::npos;
-    })) << "the save did not wait for the lock:\n" << ReadFile(windowTrace) << ReadFile(program.sandbox / "run.trace");
+    })) << "the save did not wait for the lock:\n"
+        << ReadFile(windowTrace) << ReadFile(program.sandbox / "run.trace");
     EXPECT_EQ(program.Setting("Tapety", "2"), std::nullopt) << "the save wrote while the change run held the lock";
 
     // strace ends, and the change run goes on without it.
@@ -387,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(User, UserAtDepth, testing::Values(
 struct ScreenCase {
     const char* name;
     int width, height;
-    const char* scale; // QT_SCALE_FACTOR
+    const char* scale;  // QT_SCALE_FACTOR
     int x, y;           // the main window, in screen pixels
     int aboutX, aboutY; // the about dialog
 };

@@ -31,8 +31,9 @@ TEST(ChangeLock, HeldByAnotherRunPastTheLimitIsAnErrorThatSaysSo)
         const ChangeLock waiting(std::chrono::seconds(1));
         ADD_FAILURE() << "two runs held the lock at once";
     } catch (const core::Error& error) {
-        EXPECT_STREQ(error.what(), "Another run of Morvelant has been changing the wallpaper or the settings for 1 s; "
-                                   "nothing was changed");
+        EXPECT_STREQ(error.what(),
+                     "Another run of Morvelant has been changing the wallpaper or the settings for 1 s; "
+                     "nothing was changed");
     }
     release.set_value();
     other.join();

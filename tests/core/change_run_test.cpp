@@ -33,8 +33,8 @@ struct ChangeCase {
     const char* stored; // lines of [MainForm] before the run
     bool listOrder;
     bool eachNewDay;
-    int applied;                      // entry handed to the desktop, -1 for none: the last one is shown again
-    std::optional<std::string> next;  // "NrOstTapety" afterwards, nothing when absent
+    int applied;                     // entry handed to the desktop, -1 for none: the last one is shown again
+    std::optional<std::string> next; // "NrOstTapety" afterwards, nothing when absent
 };
 
 class ChangeRun : public testing::TestWithParam<ChangeCase> {

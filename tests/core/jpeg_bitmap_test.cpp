@@ -207,7 +207,8 @@ TEST(ConvertJpeg, ProgressivePictureGivesTheSamePixels)
     ASSERT_EQ(file.size(), 54u + 120 * 30);
     for (int y = 0; y < 30; ++y)
         EXPECT_EQ(file.substr(54 + static_cast<std::size_t>(29 - y) * 120, 120),
-                  std::string(reinterpret_cast<const char*>(reference.Pixel(0, y)), 120)) << "row " << y;
+                  std::string(reinterpret_cast<const char*>(reference.Pixel(0, y)), 120))
+            << "row " << y;
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // backend, which needs no session bus.
 #include "core/set_wallpaper.h"
 #include "jpeg_fixtures.h"
-#include "posix/process.h"
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
+#include "posix/process.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>

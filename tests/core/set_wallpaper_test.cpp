@@ -358,8 +358,8 @@ TEST_F(SetWallpaperTest, SecondJpegReplacesTheFirstBitmapAtTheDisplaysDepth)
     desktop.colorDepth = 16;
     ASSERT_EQ(Apply("0" + sandbox.Write("pics/a.jpg", MakeJpeg(10, 10))), std::nullopt);
     ASSERT_EQ(Apply("2" + sandbox.Write("pics/b.jpg", MakeJpeg(30, 20))), std::nullopt);
-    EXPECT_EQ(*calls, (std::vector<ShownWallpaper>{{Bitmap(), WallpaperLayout::Centred},
-                                                   {Bitmap(), WallpaperLayout::Tiled}}));
+    EXPECT_EQ(*calls,
+              (std::vector<ShownWallpaper>{{Bitmap(), WallpaperLayout::Centred}, {Bitmap(), WallpaperLayout::Tiled}}));
     const std::string bitmap = ReadFile(Bitmap());
     EXPECT_EQ(BitmapField(bitmap, 18), 30u);
     EXPECT_EQ(BitmapField(bitmap, 22), 20u);

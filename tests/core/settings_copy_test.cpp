@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,10 +31,10 @@ namespace {
 
 struct CopyCase {
     const char* name;
-    const char* copyBefore;   // null: no per-user copy yet
-    bool configWritable;      // whether the user may write the per-user folder
-    const char* copyAfter;    // {a} is the saved entry; null: no copy
-    const char* reported;     // what the save and a load after it report; {copy} is the copy's path
+    const char* copyBefore; // null: no per-user copy yet
+    bool configWritable;    // whether the user may write the per-user folder
+    const char* copyAfter;  // {a} is the saved entry; null: no copy
+    const char* reported;   // what the save and a load after it report; {copy} is the copy's path
 };
 
 class SettingsCopy : public testing::TestWithParam<CopyCase> {
@@ -103,20 +103,22 @@ TEST_P(SettingsCopy, SaveGoesWhereTheUserMayWrite)
         sandbox.Write("config/morvelant/morvelant.ini", GetParam().copyBefore);
     SetSettingsFilePath(Beside());
 
-    const std::string report = RunDenied([this] {
-        WallpaperList.Reset();
-        WallpaperList.Append(entry);
-        try {
-            SaveSettings(200, true, true);
-        } catch (const Error& error) {
-            return std::string(error.what());
-        }
-        CloseSettings();
-        std::string loaded = "loaded";
-        OpenSettings();
-        LoadWallpaperList([&](const std::string& name) { loaded += " " + name; });
-        return loaded;
-    }, GetParam().configWritable);
+    const std::string report = RunDenied(
+        [this] {
+            WallpaperList.Reset();
+            WallpaperList.Append(entry);
+            try {
+                SaveSettings(200, true, true);
+            } catch (const Error& error) {
+                return std::string(error.what());
+            }
+            CloseSettings();
+            std::string loaded = "loaded";
+            OpenSettings();
+            LoadWallpaperList([&](const std::string& name) { loaded += " " + name; });
+            return loaded;
+        },
+        GetParam().configWritable);
 
     EXPECT_EQ(report, Filled(GetParam().reported));
     EXPECT_EQ(ReadFile(Beside()), shipped);

@@ -73,10 +73,10 @@ protected:
 
 struct TypedReadCase {
     const char* name;
-    const char* stored; // null: no such key
-    std::int32_t asInteger;  // read with default 255
-    bool asBoolTrue;         // read with default true
-    bool asBoolFalse;        // read with default false
+    const char* stored;     // null: no such key
+    std::int32_t asInteger; // read with default 255
+    bool asBoolTrue;        // read with default true
+    bool asBoolFalse;       // read with default false
 };
 
 class SettingsTypedRead : public SettingsFile, public testing::WithParamInterface<TypedReadCase> {};

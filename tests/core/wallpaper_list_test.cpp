@@ -68,9 +68,8 @@ TEST_F(WallpaperListTest, LoadSkipsMissingPicturesAndStopsAtFirstGap)
     const auto a = Picture("a.jpg");
     const auto b = Picture("b.bmp");
     const auto c = Picture("c.jpg");
-    sandbox.Write("morvelant.ini", "[Tapety]\n0=1" + a + "\n1=0" + sandbox / "pics/gone.jpg" + "\n2=2"
-                                       + b + "\n3=0\n4=0" + sandbox.path().string() + "\n5=0" + a
-                                       + "\n7=0" + c + "\n");
+    sandbox.Write("morvelant.ini", "[Tapety]\n0=1" + a + "\n1=0" + sandbox / "pics/gone.jpg" + "\n2=2" + b
+                                       + "\n3=0\n4=0" + sandbox.path().string() + "\n5=0" + a + "\n7=0" + c + "\n");
 
     EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "b.bmp", "a.jpg"}));
     EXPECT_EQ(WallpaperCount(), 3);
@@ -98,7 +97,8 @@ TEST_F(WallpaperListTest, SaveWritesListAndWindowSettingsAndKeepsChangeRunState)
     SaveSettings(200, false, true);
     EXPECT_EQ(ReadFile(path), AsWritten("[MainForm]\nNrOstTapety=4\nKiedyOstatnio=15\nKatalog=/old\nStatus=1\n"
                                         "Przezroczystosc=200\nKolejnosc=0\nCzestotliwosc=1\n"
-                                        "[Tapety]\n0=1" + a + "\n1=0" + a + "\n"));
+                                        "[Tapety]\n0=1"
+                                        + a + "\n1=0" + a + "\n"));
 
     SaveSettings(150, true, false, "/home/ania");
     EXPECT_EQ(ReadSettingString("MainForm", "Katalog", ""), "/home/ania");
@@ -216,7 +216,8 @@ TEST_F(WallpaperListTest, EntriesOfAFolderRenamedAwayComeBackWithIt)
     const std::string u1 = "2" + sandbox.Write("usb/u1.jpg", "picture");
     const std::string u2 = "1" + sandbox.Write("usb/u2.bmp", "picture");
     const std::string deleted = "0" + sandbox / "pics/deleted.jpg";
-    sandbox.Write("morvelant.ini", "[Tapety]\n0=" + a + "\n1=" + u1 + "\n2=" + deleted + "\n3=" + b + "\n4=" + u2 + "\n");
+    sandbox.Write("morvelant.ini",
+                  "[Tapety]\n0=" + a + "\n1=" + u1 + "\n2=" + deleted + "\n3=" + b + "\n4=" + u2 + "\n");
     std::filesystem::rename(sandbox / "usb", sandbox / "usb-away");
 
     EXPECT_EQ(Load(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
@@ -266,8 +267,8 @@ protected:
 TEST_P(LongPath, IsAddedSavedAndLoadedBackWhole)
 {
     if (GetParam().bytes >= platform::kProfileReadSize)
-        GTEST_SKIP() << "the system's profile functions read values of up to "
-                     << platform::kProfileReadSize - 1 << " bytes";
+        GTEST_SKIP() << "the system's profile functions read values of up to " << platform::kProfileReadSize - 1
+                     << " bytes";
     const std::string picture = LongPicture(GetParam().bytes, GetParam().filler);
     ASSERT_EQ(picture.size(), GetParam().bytes);
     ASSERT_GT(std::count_if(picture.begin(), picture.end(), [](char c) { return (c & 0xC0) != 0x80; }), 2047);

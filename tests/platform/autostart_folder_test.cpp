@@ -26,13 +26,17 @@ namespace {
 
 const char kGenerator[] = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator";
 
-std::vector<std::string> ChangeRun(const std::string& program) { return {program, "/zmien"}; }
+std::vector<std::string> ChangeRun(const std::string& program)
+{
+    return {program, "/zmien"};
+}
 
 // A program that records the arguments it was started with, NUL-separated,
 // to the file named by $RECORD.
 std::string WriteRecorder(const Sandbox& sandbox, const std::string& relativePath)
 {
-    const std::string path = sandbox.Write(relativePath,
+    const std::string path = sandbox.Write(
+        relativePath,
         "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"$RECORD.part\" && mv \"$RECORD.part\" \"$RECORD\"\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;

@@ -35,8 +35,9 @@ unsigned char Level(double value)
 Picture NoisyPicture(int width, int height)
 {
     return Filled(width, height, [](int x, int y, int, int) {
-        const std::uint32_t hash =
-            (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u) * 2654435761u;
+        const std::uint32_t hash = (static_cast<std::uint32_t>(x) * 73856093u
+                                    ^ static_cast<std::uint32_t>(y) * 19349663u)
+                                   * 2654435761u;
         return Colour{static_cast<unsigned char>(hash >> 24), static_cast<unsigned char>(hash >> 16),
                       static_cast<unsigned char>(hash >> 8)};
     });

@@ -1,10 +1,10 @@
 // Reading BMP files for the pictures of the screen, in every layout Windows
 // and ImageMagick write, and scaling pictures to the screen's size.
 #include "bitmap_fixtures.h"
+#include "platform/system.h"
 #include "posix/process.h"
 #include "posix/wallpaper/bmp_picture.h"
 #include "posix/wallpaper/resampler.h"
-#include "platform/system.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 
@@ -30,7 +30,8 @@ Picture ImageMagickReading(const std::string& path)
     const ProcessResult rgb = RunProcess({"convert", path, "-depth", "8", "rgb:-"});
     EXPECT_TRUE(rgb.Succeeded()) << rgb.Describe("convert");
     for (std::size_t i = 0; i + 2 < rgb.output.size(); i += 3) {
-        picture.pixels.push_back({static_cast<unsigned char>(rgb.output[i]), static_cast<unsigned char>(rgb.output[i + 1]),
+        picture.pixels.push_back({static_cast<unsigned char>(rgb.output[i]),
+                                  static_cast<unsigned char>(rgb.output[i + 1]),
                                   static_cast<unsigned char>(rgb.output[i + 2])});
     }
     return picture;

@@ -133,8 +133,7 @@ struct FileManagerCase {
     std::unique_ptr<DesktopBackend> (*make)(const std::string& screenFolder);
 };
 
-class FileManager : public OnDesktop,
-                    public testing::WithParamInterface<std::tuple<FileManagerCase, ModeCase>> {};
+class FileManager : public OnDesktop, public testing::WithParamInterface<std::tuple<FileManagerCase, ModeCase>> {};
 
 TEST_P(FileManager, ShowsThePictureInItsMode)
 {
@@ -150,12 +149,10 @@ TEST_P(FileManager, ShowsThePictureInItsMode)
 
 INSTANTIATE_TEST_SUITE_P(Pcmanfm, FileManager,
                          testing::Combine(testing::Values(FileManagerCase{"lxqt", MakeLxqtBackend},
-                                                          FileManagerCase{"lxde", [](const std::string&) {
-                                                              return MakeLxdeBackend();
+                                                          FileManagerCase{"lxde", [](const std::string&) { return MakeLxdeBackend();
                                                           }}),
                                           testing::ValuesIn(kModes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).desktop) + "_" + std::get<1>(info.param).mode;
+                         [](const auto& info) { return std::string(std::get<0>(info.param).desktop) + "_" + std::get<1>(info.param).mode;
                          });
 
 TEST(FileManager, MissingIsAFailureNamingIt)
@@ -258,8 +255,8 @@ TEST(SwaybgWithoutCompositor, EndsAtOnceAndIsAFailure)
     Sandbox sandbox;
     const ScopedEnv runtime("XDG_RUNTIME_DIR", sandbox.path().string());
     const ScopedEnv display("WAYLAND_DISPLAY", "wayland-nowhere");
-    const ApplyResult result
-        = MakeSwaybgBackend(sandbox / "state")->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
+    const ApplyResult result =
+        MakeSwaybgBackend(sandbox / "state")->Apply(sandbox.Write("a.bmp", "x"), WallpaperLayout::Centred);
     EXPECT_FALSE(result.shown);
     EXPECT_EQ(result.failure, "swaybg ended at once with exit status 1");
 }

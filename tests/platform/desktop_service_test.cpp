@@ -31,7 +31,9 @@ struct Call {
 class RecordingBackend final : public DesktopBackend {
 public:
     RecordingBackend(std::vector<Call>& calls, ApplyResult result, bool keeps = true)
-        : calls_(calls), result_(std::move(result)), keeps_(keeps) {}
+        : calls_(calls), result_(std::move(result)), keeps_(keeps)
+    {
+    }
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
         calls_.push_back({path, layout, ReadFile(path)});
@@ -101,8 +103,8 @@ TEST_F(Service, RefusedPictureKeepsTheLinkOnShowAndSaysWhatFailed)
     const std::string bitmap = sandbox.Write("data/morvelant/tapeta.bmp", "first");
     Make()->ShowPicture(bitmap, WallpaperLayout::Centred);
     const std::string shown = calls.back().path;
-    EXPECT_FALSE(Make(ApplyResult::Failed("gsettings failed: No such schema"))
-                     ->ShowPicture(bitmap, WallpaperLayout::Centred));
+    EXPECT_FALSE(
+        Make(ApplyResult::Failed("gsettings failed: No such schema"))->ShowPicture(bitmap, WallpaperLayout::Centred));
     EXPECT_TRUE(fs::exists(shown));
     EXPECT_FALSE(fs::exists(calls.back().path));
     EXPECT_EQ(messages.str(), "morvelant: wallpaper not changed on GNOME: gsettings failed: No such schema\n");
@@ -265,8 +267,9 @@ TEST_P(ServiceUnreadable, NothingReachesTheDesktopAndOneLineSaysWhy)
     EXPECT_FALSE(service.ShowPicture(path, WallpaperLayout::Centred));
     EXPECT_TRUE(calls.empty());
     const std::string expected = path.empty()
-        ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
-        : "morvelant: wallpaper not changed on XFCE: cannot read \"" + path + "\": " + GetParam().reason + "\n";
+                                     ? std::string("morvelant: wallpaper not changed on XFCE: no picture was given\n")
+                                     : "morvelant: wallpaper not changed on XFCE: cannot read \"" + path
+                                           + "\": " + GetParam().reason + "\n";
     EXPECT_EQ(messages.str(), expected);
     EXPECT_FALSE(fs::exists(sandbox / "links"));
 }

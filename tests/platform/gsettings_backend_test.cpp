@@ -38,7 +38,8 @@ std::string Get(const std::string& schema, const std::string& key)
 std::string StringValue(const std::string& printed)
 {
     std::string value;
-    if (printed.size() < 2 || (printed.front() != '\'' && printed.front() != '"') || printed.back() != printed.front()) {
+    if (printed.size() < 2 || (printed.front() != '\'' && printed.front() != '"')
+        || printed.back() != printed.front()) {
         ADD_FAILURE() << "not a string: " << printed;
         return value;
     }
@@ -49,10 +50,18 @@ std::string StringValue(const std::string& printed)
         }
         const char escaped = printed[++i];
         switch (escaped) {
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'u': value += static_cast<char>(std::stoi(printed.substr(i + 1, 4), nullptr, 16)); i += 4; break;
-        default: value += escaped;
+        case 'n':
+            value += '\n';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case 'u':
+            value += static_cast<char>(std::stoi(printed.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            break;
+        default:
+            value += escaped;
         }
     }
     return value;
@@ -78,7 +87,8 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"Gnome", [] { return MakeGnomeBackend(); }, "org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"},
+    {"Gnome", [] { return MakeGnomeBackend(); }, "org.gnome.desktop.background", "picture-uri", true,
+     "picture-uri-dark"},
     {"Cinnamon", MakeCinnamonBackend, "org.cinnamon.desktop.background", "picture-uri", true, nullptr},
     {"Mate", MakeMateBackend, "org.mate.background", "picture-filename", false, nullptr},
 };

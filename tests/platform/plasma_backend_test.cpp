@@ -11,12 +11,12 @@
 #include "support/sandbox.h"
 #include "support/session.h"
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <sstream>

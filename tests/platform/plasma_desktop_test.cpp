@@ -81,8 +81,8 @@ TEST_F(RealPlasma, ShowsThePictureInEveryFillMode)
     };
     for (const RealFill& fill : fills) {
         SCOPED_TRACE(fill.fillMode);
-        const std::string picture
-            = sandbox.Write("pics/" + std::to_string(fill.fillMode) + ".bmp", TwoColourBitmap(160, 120, kLeft, kRight));
+        const std::string picture = sandbox.Write("pics/" + std::to_string(fill.fillMode) + ".bmp",
+                                                  TwoColourBitmap(160, 120, kLeft, kRight));
         const ApplyResult result = MakePlasmaBackend()->Apply(picture, fill.layout);
         ASSERT_TRUE(result.shown) << result.failure;
         EXPECT_EQ(result.note, "");

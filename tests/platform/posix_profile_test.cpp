@@ -31,7 +31,7 @@ std::string Read(const std::string& path, const char* section, const char* key, 
 struct BadFileCase {
     const char* name;
     std::string_view head;
-    std::size_t longLine; // bytes of a line of "x" after the head, made by the test
+    std::size_t longLine;  // bytes of a line of "x" after the head, made by the test
     const char* expectedK; // value of [s] k
 };
 

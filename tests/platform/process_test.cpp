@@ -136,7 +136,9 @@ TEST(ChildProcess, DetachedProgramKeepsRunning)
     ChildProcess child = ChildProcess::Start({"sleep", "30"});
     ASSERT_TRUE(child);
     const pid_t pid = child.Detach();
-    { ChildProcess gone = std::move(child); }
+    {
+        ChildProcess gone = std::move(child);
+    }
     EXPECT_FALSE(Ended(pid));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

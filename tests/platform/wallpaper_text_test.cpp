@@ -2,24 +2,23 @@
 // literal is read back by the real parser (Qt's JavaScript engine, which
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
-#include "posix/wallpaper/literals.h"
 #include "posix/wallpaper/colour.h"
+#include "posix/wallpaper/literals.h"
 #include "posix/wallpaper/sway_backend.h"
 #include "support/percent_decode.h"
 #include "support/row_names.h"
-
-#include <gtest/gtest.h>
-
-#include <optional>
 
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <wordexp.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace platform::posix;
 using testing_support::PercentDecode;
@@ -62,7 +61,10 @@ const PathCase kAwkwardPaths[] = {
     {"CommandSeparators", "/tmp/a, b; output * bg/x.bmp"},
     {"ScriptBreakout", "/tmp/\"); desktops()[0].remove(); (\"/x.bmp"},
     {"Utf8", "/home/zażółć/gęślą jaźń/ł.bmp"},
-    {"LineSeparators", "/tmp/a\xE2\x80\xA8" "b\xE2\x80\xA9" "c.bmp"},
+    {"LineSeparators",
+     "/tmp/a\xE2\x80\xA8"
+     "b\xE2\x80\xA9"
+     "c.bmp"},
 };
 
 class AwkwardPath : public testing::TestWithParam<PathCase> {};
@@ -93,8 +95,10 @@ TEST_P(AwkwardPath, JavaScriptLiteralCannotEndItsStatement)
     // Inside a larger script the literal is one expression: anything that
     // escaped it would leave the assignment unbalanced or run code.
     QJSEngine engine;
-    const std::string script = "var hits = 0; function desktops() { ++hits; return [{remove: function() { ++hits; }}]; }"
-                               "var image = " + JsStringLiteral(GetParam().path) + "; [image, hits]";
+    const std::string script =
+        "var hits = 0; function desktops() { ++hits; return [{remove: function() { ++hits; }}]; }"
+        "var image = "
+        + JsStringLiteral(GetParam().path) + "; [image, hits]";
     const QJSValue value = engine.evaluate(QString::fromStdString(script));
     ASSERT_FALSE(value.isError()) << script;
     EXPECT_EQ(value.property(0).toString().toStdString(), GetParam().path);

@@ -56,8 +56,7 @@ struct ServerGeometry {
 class X11Screen : public testing::Test {
 protected:
     explicit X11Screen(ServerGeometry geometry = {}, std::size_t addressSpaceBytes = 0)
-        : geometry_(geometry),
-          display(geometry.width, geometry.height, geometry.depth, addressSpaceBytes)
+        : geometry_(geometry), display(geometry.width, geometry.height, geometry.depth, addressSpaceBytes)
     {
         std::filesystem::create_directories(sandbox / "runtime");
         std::filesystem::create_directories(sandbox / "home");
@@ -100,9 +99,11 @@ protected:
     // client ended included.
     int ServerPixmaps() const
     {
-        const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(display.name().c_str(), nullptr),
-                                                                              xcb_disconnect);
-        const auto reply = [](auto* pointer) { return std::unique_ptr<std::remove_pointer_t<decltype(pointer)>, decltype(&std::free)>(pointer, std::free); };
+        const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(
+            xcb_connect(display.name().c_str(), nullptr), xcb_disconnect);
+        const auto reply = [](auto* pointer) {
+            return std::unique_ptr<std::remove_pointer_t<decltype(pointer)>, decltype(&std::free)>(pointer, std::free);
+        };
         const auto atom = reply(xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 0, 6, "PIXMAP"), nullptr));
         const auto clients = reply(xcb_res_query_clients_reply(c.get(), xcb_res_query_clients(c.get()), nullptr));
         if (!atom || !clients)
@@ -164,7 +165,8 @@ protected:
 
 TEST_P(Layout, RootWindowShowsThePicture)
 {
-    const std::string picture = sandbox.Write("pics/My \"Best\" $x 100%/-bg.bmp", BmpFile(TwoColourPicture(16, 16), 24));
+    const std::string picture = sandbox.Write("pics/My \"Best\" $x 100%/-bg.bmp",
+                                              BmpFile(TwoColourPicture(16, 16), 24));
     EXPECT_EQ(RootProperty("_XROOTPMAP_ID"), 0u);
     const ApplyResult result = Apply(picture, GetParam().layout);
     ASSERT_TRUE(result.shown) << result.failure;
@@ -182,10 +184,10 @@ constexpr ServerGeometry kDepth16{64, 48, 16, 0};
 // multiple of 16.
 constexpr ServerGeometry kTwoMonitors{128, 48, 24, 60};
 
-const std::vector<Sample> kCentred{
-    // 16 x 16 in the middle of 64 x 48: from (24, 16), black around it.
-    {0, 0, kBlack}, {23, 20, kBlack}, {24, 16, kRed}, {31, 31, kRed}, {32, 16, kBlue}, {39, 31, kBlue},
-    {40, 20, kBlack}, {30, 15, kBlack}, {30, 32, kBlack}};
+const std::vector<Sample> kCentred{// 16 x 16 in the middle of 64 x 48: from (24, 16), black around it.
+                                   {0, 0, kBlack},   {23, 20, kBlack}, {24, 16, kRed},
+                                   {31, 31, kRed},   {32, 16, kBlue},  {39, 31, kBlue},
+                                   {40, 20, kBlack}, {30, 15, kBlack}, {30, 32, kBlack}};
 const std::vector<Sample> kStretched{{0, 0, kRed}, {20, 40, kRed}, {44, 5, kBlue}, {63, 47, kBlue}};
 
 INSTANTIATE_TEST_SUITE_P(X11, Layout, testing::Values(
@@ -257,8 +259,8 @@ TEST_F(X11Screen, RepeatedChangesKeepOnePixmapInTheServer)
     FehScreen(picture, WallpaperLayout::Stretched);
     ASSERT_EQ(ServerPixmaps(), 1);
     unsigned long before = RootProperty("_XROOTPMAP_ID");
-    for (const WallpaperLayout layout : {WallpaperLayout::Centred, WallpaperLayout::Stretched, WallpaperLayout::Tiled,
-                                         WallpaperLayout::Centred}) {
+    for (const WallpaperLayout layout :
+         {WallpaperLayout::Centred, WallpaperLayout::Stretched, WallpaperLayout::Tiled, WallpaperLayout::Centred}) {
         ASSERT_TRUE(Apply(picture, layout).shown);
         EXPECT_EQ(ServerPixmaps(), 1);
         const unsigned long now = RootProperty("_XROOTPMAP_ID");
@@ -331,9 +333,7 @@ constexpr std::size_t kLargePixmapBytes = std::size_t{kLarge.width} * kLarge.hei
 
 class ServerShortOfMemory : public X11Screen {
 protected:
-    ServerShortOfMemory() : X11Screen(kLarge, StartedServerSize(kLarge.width, kLarge.height) + kLargePixmapBytes / 2)
-    {
-    }
+    ServerShortOfMemory() : X11Screen(kLarge, StartedServerSize(kLarge.width, kLarge.height) + kLargePixmapBytes / 2) {}
 };
 
 TEST_F(ServerShortOfMemory, RefusedPixmapIsAFailure)

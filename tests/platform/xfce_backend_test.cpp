@@ -37,8 +37,8 @@ protected:
 
     static void Create(const std::string& property, const char* type, const std::string& value)
     {
-        const ProcessResult result
-            = RunProcess({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value});
+        const ProcessResult result = RunProcess(
+            {"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value});
         ASSERT_TRUE(result.Succeeded()) << result.errors;
     }
 
@@ -63,8 +63,9 @@ class XfceLayout : public XfceSession, public testing::WithParamInterface<StyleC
 
 TEST_P(XfceLayout, EveryExistingMonitorAndWorkspaceGetsThePictureAndStyle)
 {
-    const std::string monitors[] = {"/backdrop/screen0/monitoreDP-1/workspace0/", "/backdrop/screen0/monitoreDP-1/workspace1/",
-                                    "/backdrop/screen0/monitorHDMI-1/workspace0/", "/backdrop/screen0/monitor0/workspace0/"};
+    const std::string monitors[] = {
+        "/backdrop/screen0/monitoreDP-1/workspace0/", "/backdrop/screen0/monitoreDP-1/workspace1/",
+        "/backdrop/screen0/monitorHDMI-1/workspace0/", "/backdrop/screen0/monitor0/workspace0/"};
     for (const std::string& monitor : monitors) {
         Create(monitor + "last-image", "string", "/usr/share/backgrounds/old.png");
         Create(monitor + "image-style", "int", "5");

@@ -2,8 +2,8 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -136,8 +136,7 @@ bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance)
     return true;
 }
 
-std::string AwaitColours(const DesktopSession& desktop, const std::vector<ColourAt>& points,
-                         std::chrono::seconds limit)
+std::string AwaitColours(const DesktopSession& desktop, const std::vector<ColourAt>& points, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {

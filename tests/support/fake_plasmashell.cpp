@@ -26,7 +26,9 @@ class PlasmaShell : public QObject, protected QDBusContext {
 
 public:
     PlasmaShell(QString version, QString record, int desktops, QString refusal)
-        : version_(std::move(version)), record_(std::move(record)), desktops_(desktops), refusal_(std::move(refusal)) {}
+        : version_(std::move(version)), record_(std::move(record)), desktops_(desktops), refusal_(std::move(refusal))
+    {
+    }
 
 public slots:
     QString evaluateScript(const QString& script)
@@ -37,14 +39,17 @@ public slots:
         }
         QJSEngine engine;
         engine.globalObject().setProperty("applicationVersion", version_);
-        engine.evaluate(QStringLiteral(
-            "var __printed = [];\n"
-            "function print(text) { __printed.push(String(text)); }\n"
-            "var __desktops = [];\n"
-            "for (var __i = 0; __i < %1; ++__i)\n"
-            "    __desktops.push({wallpaperPlugin: 'org.kde.color', currentConfigGroup: [], config: {},\n"
-            "        writeConfig: function(key, value) { this.config[this.currentConfigGroup.join('/') + '/' + key] = value; }});\n"
-            "function desktops() { return __desktops.slice(); }\n").arg(desktops_));
+        engine.evaluate(
+            QStringLiteral(
+                "var __printed = [];\n"
+                "function print(text) { __printed.push(String(text)); }\n"
+                "var __desktops = [];\n"
+                "for (var __i = 0; __i < %1; ++__i)\n"
+                "    __desktops.push({wallpaperPlugin: 'org.kde.color', currentConfigGroup: [], config: {},\n"
+                "        writeConfig: function(key, value) { this.config[this.currentConfigGroup.join('/') + '/' + "
+                "key] = value; }});\n"
+                "function desktops() { return __desktops.slice(); }\n")
+                .arg(desktops_));
         const QJSValue result = engine.evaluate(script);
         if (result.isError()) {
             sendErrorReply(QDBusError::Failed, result.toString());

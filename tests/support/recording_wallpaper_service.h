@@ -33,7 +33,9 @@ inline const ShownWallpaper kShownAgain{"(the last picture again)", platform::Wa
 class RecordingWallpaperService final : public platform::WallpaperService {
 public:
     explicit RecordingWallpaperService(std::shared_ptr<std::vector<ShownWallpaper>> calls, bool refuses = false)
-        : calls_(std::move(calls)), refuses_(refuses) {}
+        : calls_(std::move(calls)), refuses_(refuses)
+    {
+    }
 
     bool ShowPicture(const std::string& path, platform::WallpaperLayout layout) override
     {

@@ -22,9 +22,8 @@ void DenyWriting(const Sandbox& sandbox, const std::vector<fs::path>& denied)
         return;
     }
     const auto isDenied = [&](const fs::path& path) {
-        return std::any_of(denied.begin(), denied.end(), [&](const fs::path& folder) {
-            return path == folder || path.parent_path() == folder;
-        });
+        return std::any_of(denied.begin(), denied.end(),
+                           [&](const fs::path& folder) { return path == folder || path.parent_path() == folder; });
     };
     fs::permissions(sandbox.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     for (const auto& entry : fs::recursive_directory_iterator(sandbox.path())) {

@@ -1,11 +1,10 @@
-#include "ui_support.h"
-
 #include "bevel.h"
 #include "bit_btn.h"
 #include "link_label.h"
 #include "look.h"
 #include "memo.h"
 #include "ui/oautorze.h"
+#include "ui_support.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -82,7 +81,8 @@ struct Look {
 
 std::ostream& operator<<(std::ostream& out, const Look& look)
 {
-    return out << look.color.name().toStdString() << (look.bold ? " bold" : "") << (look.underline ? " underlined" : "");
+    return out << look.color.name().toStdString() << (look.bold ? " bold" : "")
+               << (look.underline ? " underlined" : "");
 }
 
 Look LookOf(const QLabel* label)
@@ -95,7 +95,7 @@ const Look kHover{QColor(255, 255, 255), true, true};
 
 struct ControlCase {
     const char* name;
-    QRect geometry; // an empty size: sized to its text
+    QRect geometry;   // an empty size: sized to its text
     const char* text; // nullptr: not looked at
 };
 
@@ -402,16 +402,20 @@ TEST(AboutDialog, CloseBoxClosesItWithCancel)
 // What the user sees of the dialog while it is shown.
 QStringList Snapshot(const TOAutorzeFrm& dialog)
 {
-    QStringList lines{dialog.windowTitle(),
-                      QStringLiteral("at %1,%2 size %3x%4").arg(dialog.x()).arg(dialog.y()).arg(dialog.width()).arg(dialog.height()),
-                      QStringLiteral("focus ") + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"),
-                      dialog.Memo1->toPlainText()};
+    QStringList lines{
+        dialog.windowTitle(),
+        QStringLiteral("at %1,%2 size %3x%4").arg(dialog.x()).arg(dialog.y()).arg(dialog.width()).arg(dialog.height()),
+        QStringLiteral("focus ") + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"),
+        dialog.Memo1->toPlainText()};
     for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto* label = qobject_cast<const QLabel*>(control);
         const QRect g = control->geometry();
         lines.append(QStringLiteral("%1 %2,%3 %4x%5 %6 %7 %8")
                          .arg(control->objectName())
-                         .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                         .arg(g.x())
+                         .arg(g.y())
+                         .arg(g.width())
+                         .arg(g.height())
                          .arg(label ? label->text() : QString())
                          .arg(control->font().toString())
                          .arg(control->palette().color(QPalette::WindowText).name()));

@@ -1,13 +1,11 @@
-#include "ui_support.h"
-#include "user_actions.h"
-
 #include "alignment_combo_box.h"
 #include "directory_list_box.h"
 #include "file_list_box.h"
 #include "preview_loader.h"
 #include "preview_picture.h"
-
 #include "support/style_value.h"
+#include "ui_support.h"
+#include "user_actions.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -69,20 +67,21 @@ struct Controls {
     friend std::ostream& operator<<(std::ostream& out, const Controls& c)
     {
         return out << "add " << c.add << " save " << c.save << " remove " << c.remove << " box " << c.previewBox
-                   << " alignment " << c.alignment << " caption " << c.caption << " label " << c.label
-                   << " shown " << c.previewShown << " list " << c.listRow << " file " << c.fileRow
-                   << " item " << c.alignmentItem << " path " << c.pathLabel;
+                   << " alignment " << c.alignment << " caption " << c.caption << " label " << c.label << " shown "
+                   << c.previewShown << " list " << c.listRow << " file " << c.fileRow << " item " << c.alignmentItem
+                   << " path " << c.pathLabel;
     }
 };
 
 Controls Observe(Browsing& b)
 {
     TForm1& f = *b.form;
-    return {f.ToolButton1->isEnabled(), f.ToolButton3->isEnabled(), f.ToolButton2->isEnabled(),
-            f.PodgladChkBox->isEnabled(), f.WyrownanieCombo->isEnabled(), f.LabelSc->isEnabled(),
-            f.sciezkaLabel->isEnabled(), f.PodgladImg->isVisible(), f.ListBox1->ItemIndex(),
-            f.FileList->ItemIndex(), f.WyrownanieCombo->ItemIndex(),
-            f.sciezkaLabel->text().section('/', -1).toStdString()};
+    return {f.ToolButton1->isEnabled(),     f.ToolButton3->isEnabled(),
+            f.ToolButton2->isEnabled(),     f.PodgladChkBox->isEnabled(),
+            f.WyrownanieCombo->isEnabled(), f.LabelSc->isEnabled(),
+            f.sciezkaLabel->isEnabled(),    f.PodgladImg->isVisible(),
+            f.ListBox1->ItemIndex(),        f.FileList->ItemIndex(),
+            f.WyrownanieCombo->ItemIndex(), f.sciezkaLabel->text().section('/', -1).toStdString()};
 }
 
 struct SequenceCase {
@@ -98,7 +97,8 @@ TEST_P(BrowsingSequence, LeavesControlsAsTheTableSays)
     Browsing browsing;
     GetParam().actions(browsing);
     EXPECT_EQ(Observe(browsing), GetParam().expected);
-    EXPECT_TRUE(browsing.sandbox.errorBoxes.texts.isEmpty()) << browsing.sandbox.errorBoxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(browsing.sandbox.errorBoxes.texts.isEmpty())
+        << browsing.sandbox.errorBoxes.texts.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsing, BrowsingSequence, testing::Values(

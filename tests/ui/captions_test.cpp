@@ -2,11 +2,10 @@
 // the design's face where it is installed, else the free one the program puts
 // in its place. Needs no Qt Test, so that it also runs in the Windows
 // program's own Qt, under Wine.
-#include "support/row_names.h"
-#include "ui_support.h"
-
 #include "look.h"
+#include "support/row_names.h"
 #include "ui/oautorze.h"
+#include "ui_support.h"
 #include "zone.h"
 
 #include <QFontInfo>

@@ -1,6 +1,3 @@
-#include "ui_support.h"
-#include "user_actions.h"
-
 #include "alignment_combo_box.h"
 #include "bit_btn.h"
 #include "directory_list_box.h"
@@ -8,6 +5,8 @@
 #include "preview_loader.h"
 #include "preview_picture.h"
 #include "track_bar.h"
+#include "ui_support.h"
+#include "user_actions.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -92,7 +91,8 @@ TEST(ListEditing, AddingAppendsEntriesAndMovesTheBrowserOn)
     EXPECT_EQ(e.form->sciezkaLabel->text(), e.Path("a.jpg")) << "the label keeps the file last clicked";
     Click(e.form->ToolButton1);
     Click(e.form->ToolButton1);
-    EXPECT_EQ(e.List(), (std::vector<std::string>{e.Entry('0', "a.jpg"), e.Entry('0', "b.bmp"), e.Entry('0', "c.jpg")}));
+    EXPECT_EQ(e.List(),
+              (std::vector<std::string>{e.Entry('0', "a.jpg"), e.Entry('0', "b.bmp"), e.Entry('0', "c.jpg")}));
     EXPECT_EQ(e.Rows(), QStringList({"a.jpg", "b.bmp", "c.jpg"}));
     EXPECT_EQ(e.form->ListBox1->ItemIndex(), -1) << "new rows are not selected";
 
@@ -207,7 +207,8 @@ TEST(ListEditing, AlignmentRewritesTheSelectedEntryOnly)
     e.Add("b.bmp");
     ClickRow(e.form->ListBox1, 1);
     const std::string before = e.SettingsFile();
-    for (const auto& [key, code] : {std::pair{Qt::Key_Down, '1'}, {Qt::Key_Down, '2'}, {Qt::Key_Up, '1'}, {Qt::Key_Up, '0'}}) {
+    for (const auto& [key, code] :
+         {std::pair{Qt::Key_Down, '1'}, {Qt::Key_Down, '2'}, {Qt::Key_Up, '1'}, {Qt::Key_Up, '0'}}) {
         Press(e.form->WyrownanieCombo, key);
         EXPECT_EQ(core::WallpaperList.At(1), e.Entry(code, "b.bmp"));
     }
@@ -304,7 +305,8 @@ TEST(ListEditing, UnwritableSettingsShowErrorAndKeepWindowOpen)
     core::SetSettingsFilePath(unwritable);
     e.Add("a.jpg");
     Click(e.form->Zamknij);
-    EXPECT_EQ(e.sandbox.errorBoxes.texts, QStringList({QString::fromStdString("Unable to write to " + unwritable + ".")}));
+    EXPECT_EQ(e.sandbox.errorBoxes.texts,
+              QStringList({QString::fromStdString("Unable to write to " + unwritable + ".")}));
     EXPECT_FALSE(EndRequestedSoFar()) << "the close-and-save button does not end the program";
     EXPECT_FALSE(std::filesystem::exists(e.AutostartFile())) << "no autostart entry after a failed save";
 }

@@ -1,14 +1,13 @@
 // The window as designed whatever the system's look: its colours under a dark
 // palette, its radio pairs' tab stops, its keys, and its place on a screen
 // too small for it. Its captions: captions_test.cpp.
-#include "ui_support.h"
-#include "user_actions.h"
-
 #include "alignment_combo_box.h"
 #include "file_list_box.h"
 #include "look.h"
-#include "ui/oautorze.h"
 #include "on_screen.h"
+#include "ui/oautorze.h"
+#include "ui_support.h"
+#include "user_actions.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -57,9 +56,9 @@ struct ColourCase {
 
 // The design's colours, stated here rather than taken from the window's
 // code, so that a wrong constant there shows.
-const QColor kWindowColour(175, 182, 207); // #AFB6CF
+const QColor kWindowColour(175, 182, 207);  // #AFB6CF
 const QColor kBrowserColour(163, 171, 199); // #A3ABC7
-const QColor kListColour(167, 174, 201); // #A7AEC9
+const QColor kListColour(167, 174, 201);    // #A7AEC9
 const QColor kWhite(255, 255, 255);
 const QColor kDialogColour(136, 146, 183); // #8892B7
 
@@ -213,8 +212,8 @@ TEST_P(EnterKey, DoesWhatADoubleClickDoes)
     auto* list = k.form->findChild<ListBox*>(GetParam().list);
     ClickRow(list, 0);
     k.Key(list, Qt::Key_Return);
-    EXPECT_EQ(*k.sandbox.wallpapers,
-              (std::vector<testing_support::ShownWallpaper>{{k.sandbox.sandbox / GetParam().applied, GetParam().layout}}));
+    EXPECT_EQ(*k.sandbox.wallpapers, (std::vector<testing_support::ShownWallpaper>{
+                                         {k.sandbox.sandbox / GetParam().applied, GetParam().layout}}));
     EXPECT_EQ(core::WallpaperCount(), 1) << "the list is not touched";
 }
 
@@ -236,7 +235,8 @@ TEST(Keyboard, ErrorsOfAKeyReachTheErrorBox)
     k.Key(k.form->ListBox1, Qt::Key_Delete);
     EXPECT_EQ(core::WallpaperCount(), 1);
     ASSERT_EQ(k.sandbox.errorBoxes.texts.size(), 1);
-    EXPECT_TRUE(k.sandbox.errorBoxes.texts[0].startsWith("Cannot open file")) << k.sandbox.errorBoxes.texts[0].toStdString();
+    EXPECT_TRUE(k.sandbox.errorBoxes.texts[0].startsWith("Cannot open file"))
+        << k.sandbox.errorBoxes.texts[0].toStdString();
 }
 
 struct PlaceCase {

@@ -1,5 +1,3 @@
-#include "ui_support.h"
-
 #include "alignment_combo_box.h"
 #include "banner.h"
 #include "directory_list_box.h"
@@ -7,6 +5,7 @@
 #include "list_box.h"
 #include "preview_picture.h"
 #include "track_bar.h"
+#include "ui_support.h"
 #include "zone.h"
 
 #include <QAbstractButton>
@@ -99,7 +98,7 @@ TEST(MainWindow, IsFixedAndPlacedAtItsDesignedPosition)
 
 struct RowCase {
     const char* name; // the list's own
-    int height; // 0: as high as the list's font needs
+    int height;       // 0: as high as the list's font needs
 };
 
 class ListRows : public testing::TestWithParam<RowCase> {};
@@ -162,7 +161,7 @@ TEST(MainWindow, StartsWithSwitchedControlsInTheirInitialState)
     FormSandbox sandbox;
     TForm1& form = sandbox.Create();
     for (QWidget* off : std::initializer_list<QWidget*>{form.ToolButton1, form.ToolButton2, form.ToolButton3,
-                                                         form.PodgladChkBox, form.WyrownanieCombo, form.LabelSc})
+                                                        form.PodgladChkBox, form.WyrownanieCombo, form.LabelSc})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_TRUE(form.sciezkaLabel->isEnabled());
     EXPECT_TRUE(form.sciezkaLabel->text().isEmpty());
@@ -206,8 +205,8 @@ TEST(MainWindow, ZoneTitlesAreBoldAndUnderlinedButNotTheirControls)
         EXPECT_TRUE(zone->font().bold());
         EXPECT_TRUE(zone->font().underline());
     }
-    for (const QWidget* plain : std::initializer_list<const QWidget*>{form.PodgladChkBox, form.LabelSc,
-                                                                       form.Label3, form.Zmiana1a, form.Zmiana2b}) {
+    for (const QWidget* plain : std::initializer_list<const QWidget*>{form.PodgladChkBox, form.LabelSc, form.Label3,
+                                                                      form.Zmiana1a, form.Zmiana2b}) {
         EXPECT_FALSE(plain->font().bold()) << plain->objectName().toStdString();
         EXPECT_FALSE(plain->font().underline()) << plain->objectName().toStdString();
     }
@@ -350,8 +349,8 @@ TEST_P(ChangeRunOutcome, SetsTheExitStatus)
     form.show();
     EXPECT_EQ(EndRequestedSoFar(), GetParam().ends);
     EXPECT_EQ(form.ExitStatus(), GetParam().exitStatus);
-    const QStringList expectedBoxes =
-        GetParam().errorBox ? QStringList{QString::fromUtf8(GetParam().errorBox)} : QStringList{};
+    const QStringList expectedBoxes = GetParam().errorBox ? QStringList{QString::fromUtf8(GetParam().errorBox)}
+                                                          : QStringList{};
     EXPECT_EQ(sandbox.errorBoxes.texts, expectedBoxes);
 }
 
@@ -367,7 +366,8 @@ TEST(MainWindowStartup, ChangeSwitchWithEmptyListOpensWindowAndWritesNothing)
     sandbox.Create({"/zmien"});
     EXPECT_FALSE(EndRequestedSoFar());
     EXPECT_TRUE(sandbox.wallpapers->empty());
-    EXPECT_EQ(testing_support::ReadFile(sandbox.SettingsPath()), "[MainForm]\nStatus=1\n[Tapety]\n0=0/no/such/picture.jpg\n");
+    EXPECT_EQ(testing_support::ReadFile(sandbox.SettingsPath()),
+              "[MainForm]\nStatus=1\n[Tapety]\n0=0/no/such/picture.jpg\n");
 }
 
 } // namespace

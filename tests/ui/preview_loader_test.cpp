@@ -1,8 +1,7 @@
-#include "ui_support.h"
-
 #include "core/error.h"
 #include "preview_loader.h"
 #include "preview_picture.h"
+#include "ui_support.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -81,9 +81,13 @@ inline bool LoopEndsWithin(int milliseconds)
 inline bool EndRequestedSoFar()
 {
     QObject marker;
-    QMetaObject::invokeMethod(&marker, [&marker] {
-        QMetaObject::invokeMethod(&marker, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker,
+        [&marker] {
+            QMetaObject::invokeMethod(
+                &marker, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     return QCoreApplication::exec() == 0;
 }
 

@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     // Private to the user, as Qt wants its runtime folder.
     const testing_support::Sandbox runtime;
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    const std::string screens = runtime.Write("screens.json",
-        R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
-        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const std::string screens = runtime.Write(
+        "screens.json", R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
 
     QApplication application(argc, argv);

@@ -3,7 +3,6 @@
 // a compositor shows is checked on real desktops by
 // tests/desktops/transparency_test.sh.
 #include "ui_support.h"
-
 #include "window_opacity.h"
 
 #include <QImage>
@@ -40,7 +39,8 @@ Difference Compare(const QImage& translucent, const QImage& opaque, int opacity)
             const QRgb designed = opaque.pixel(x, y);
             difference.alphaEverywhere = difference.alphaEverywhere && std::abs(qAlpha(seen) - opacity) <= 1;
             for (const int shift : {16, 8, 0}) {
-                const int channel = static_cast<int>((seen >> shift) & 0xFF) - static_cast<int>((designed >> shift) & 0xFF);
+                const int channel = static_cast<int>((seen >> shift) & 0xFF)
+                                    - static_cast<int>((designed >> shift) & 0xFF);
                 difference.colour = std::max(difference.colour, std::abs(channel));
             }
         }

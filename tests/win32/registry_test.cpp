@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <memory>
@@ -109,9 +109,9 @@ std::wstring Wide(const std::string& utf8)
 std::string Utf8(const wchar_t* wide)
 {
     std::string utf8(std::wcslen(wide) * 3, '\0');
-    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(std::wcslen(wide)),
-                                                             utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                                                             nullptr)));
+    utf8.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(std::wcslen(wide)), utf8.data(),
+                                                     static_cast<int>(utf8.size()), nullptr, nullptr)));
     return utf8;
 }
 
@@ -131,8 +131,8 @@ std::vector<std::string> ParsedCommandLine(const std::string& commandLine)
 TEST_F(AutostartEntry, ProgramAndArgumentsReachTheProgramAsGiven)
 {
     const std::string program = "C:\\Program Files\\Morvelant ąę\\morvelant.exe";
-    const std::vector<std::string> arguments{"/zmien", "two words", "", "say \"hi\"", "tab\there", "end\\",
-                                             "a\\\\\"b", "c:\\plain\\path"};
+    const std::vector<std::string> arguments{"/zmien",    "two words", "",         "say \"hi\"",
+                                             "tab\there", "end\\",     "a\\\\\"b", "c:\\plain\\path"};
     ASSERT_TRUE(platform::WriteAutostartEntry(kName, program, arguments));
     std::vector<std::string> expected{program};
     expected.insert(expected.end(), arguments.begin(), arguments.end());

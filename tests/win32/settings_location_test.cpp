@@ -37,7 +37,8 @@ public:
         PACL current = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (GetNamedSecurityInfoA(folder_.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  &current, nullptr, &descriptor) != ERROR_SUCCESS)
+                                  &current, nullptr, &descriptor)
+            != ERROR_SUCCESS)
             return;
         descriptor_ = descriptor;
         EXPLICIT_ACCESS_A deny{};
@@ -50,8 +51,9 @@ public:
         PACL denying = nullptr;
         if (SetEntriesInAclA(1, &deny, current, &denying) != ERROR_SUCCESS)
             return;
-        applied_ = SetNamedSecurityInfoA(folder_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                         nullptr, denying, nullptr) == ERROR_SUCCESS;
+        applied_ = SetNamedSecurityInfoA(folder_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                         denying, nullptr)
+                   == ERROR_SUCCESS;
         LocalFree(denying);
         previous_ = current;
     }

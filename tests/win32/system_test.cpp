@@ -1,9 +1,9 @@
 // What the Windows build takes from the system: its error texts, its paths,
 // the read-only attribute and its own wallpaper service.
 #include "core/error.h"
+#include "core/jpeg_fixtures.h"
 #include "core/picture/picture_file.h"
 #include "core/set_wallpaper.h"
-#include "core/jpeg_fixtures.h"
 #include "platform/ascii.h"
 #include "platform/file.h"
 #include "platform/profile.h"

@@ -1,11 +1,11 @@
 // Names beyond ASCII: the program passes UTF-8 everywhere, and the manifest
 // makes UTF-8 the code page of the system's "A" calls.
-#include "picture/jpeg_bitmap.h"
+#include "core/jpeg_fixtures.h"
 #include "core/picture/picture_file.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/wallpaper_list.h"
-#include "core/jpeg_fixtures.h"
+#include "picture/jpeg_bitmap.h"
 #include "platform/file.h"
 #include "platform/folder.h"
 #include "platform/profile.h"
@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <windows.h>
+
+#include <algorithm>
 
 using testing_support::ReadFile;
 using testing_support::Sandbox;

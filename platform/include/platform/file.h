@@ -66,7 +66,7 @@ public:
 
 private:
     std::string path_;
-    std::string target_; // the file replaced: the path, or where its links lead
+    std::string target_;   // the file replaced: the path, or where its links lead
     std::string tempPath_; // empty while the temporary file has no name
     Durability durability_;
     std::intptr_t handle_ = -1;

@@ -93,7 +93,8 @@ BmpPicture::BmpPicture(const std::string& path) : file_(open(path.c_str(), O_RDO
         Refuse("is not a complete BMP file");
     ReadHeaders(start, static_cast<std::uint64_t>(info.st_size));
 
-    const std::size_t blockRows = std::clamp<std::size_t>(kBlockBytes / rowBytes_, 1, static_cast<std::size_t>(height_));
+    const std::size_t blockRows = std::clamp<std::size_t>(kBlockBytes / rowBytes_, 1,
+                                                          static_cast<std::size_t>(height_));
     read_.resize(rowBytes_ * blockRows);
     if (!bgrx_)
         converted_.resize(static_cast<std::size_t>(width_) * kBgrxBytes * blockRows);

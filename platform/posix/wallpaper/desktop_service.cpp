@@ -50,8 +50,8 @@ bool DesktopWallpaperService::ShowPicture(const std::string& path, WallpaperLayo
     std::error_code ignored;
     const std::string absolute = path.front() == '/' ? path : std::filesystem::absolute(path, ignored).string();
     if (const int error = ReadableFileError(absolute)) {
-        Tell("wallpaper not changed on " + desktopName_ + ": cannot read \"" + absolute + "\": "
-             + SystemErrorMessage(error));
+        Tell("wallpaper not changed on " + desktopName_ + ": cannot read \"" + absolute
+             + "\": " + SystemErrorMessage(error));
         return false;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/wallpaper_service.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/shown_links.h"
-#include "platform/wallpaper_service.h"
 
 #include <iosfwd>
 #include <memory>
@@ -18,8 +18,8 @@ namespace platform::posix {
 // it again at a log-on on a desktop that forgets. Nothing is ever raised.
 class DesktopWallpaperService final : public WallpaperService {
 public:
-    DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend,
-                            std::string linkFolder, std::string registryFile, std::ostream& messages);
+    DesktopWallpaperService(std::string desktopName, std::unique_ptr<DesktopBackend> backend, std::string linkFolder,
+                            std::string registryFile, std::ostream& messages);
 
     bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
     bool ShowLastPictureAgain() override;
@@ -42,7 +42,9 @@ private:
 class UnrecognisedDesktopService final : public WallpaperService {
 public:
     UnrecognisedDesktopService(std::string currentDesktop, std::ostream& messages)
-        : currentDesktop_(std::move(currentDesktop)), messages_(messages) {}
+        : currentDesktop_(std::move(currentDesktop)), messages_(messages)
+    {
+    }
 
     bool ShowPicture(const std::string& path, WallpaperLayout layout) override;
     // Nothing is known of a desktop not recognised, and nothing is told.

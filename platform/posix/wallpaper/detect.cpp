@@ -44,23 +44,19 @@ constexpr KnownName kCurrentDesktops[] = {
 // The beginnings of DESKTOP_SESSION values ("gnome-xorg", "plasmawayland",
 // "xubuntu", a session file's path...).
 constexpr KnownName kSessions[] = {
-    {"gnome", DesktopFamily::Gnome, "GNOME"},
-    {"ubuntu", DesktopFamily::Gnome, "Ubuntu"},
-    {"unity", DesktopFamily::Gnome, "Unity"},
-    {"budgie", DesktopFamily::Gnome, "Budgie"},
-    {"pantheon", DesktopFamily::Gnome, "Pantheon"},
-    {"cinnamon", DesktopFamily::Cinnamon, "Cinnamon"},
-    {"mate", DesktopFamily::Mate, "MATE"},
-    {"xfce", DesktopFamily::Xfce, "XFCE"},
-    {"xubuntu", DesktopFamily::Xfce, "XFCE"},
-    {"plasma", DesktopFamily::Plasma, "KDE Plasma"},
-    {"kde", DesktopFamily::Plasma, "KDE Plasma"},
-    {"lxqt", DesktopFamily::Lxqt, "LXQt"},
-    {"lxde", DesktopFamily::Lxde, "LXDE"},
-    {"lubuntu", DesktopFamily::Lxde, "LXDE"},
+    {"gnome", DesktopFamily::Gnome, "GNOME"},       {"ubuntu", DesktopFamily::Gnome, "Ubuntu"},
+    {"unity", DesktopFamily::Gnome, "Unity"},       {"budgie", DesktopFamily::Gnome, "Budgie"},
+    {"pantheon", DesktopFamily::Gnome, "Pantheon"}, {"cinnamon", DesktopFamily::Cinnamon, "Cinnamon"},
+    {"mate", DesktopFamily::Mate, "MATE"},          {"xfce", DesktopFamily::Xfce, "XFCE"},
+    {"xubuntu", DesktopFamily::Xfce, "XFCE"},       {"plasma", DesktopFamily::Plasma, "KDE Plasma"},
+    {"kde", DesktopFamily::Plasma, "KDE Plasma"},   {"lxqt", DesktopFamily::Lxqt, "LXQt"},
+    {"lxde", DesktopFamily::Lxde, "LXDE"},          {"lubuntu", DesktopFamily::Lxde, "LXDE"},
 };
 
-bool IsSet(const char* value) { return value && *value; }
+bool IsSet(const char* value)
+{
+    return value && *value;
+}
 
 } // namespace
 

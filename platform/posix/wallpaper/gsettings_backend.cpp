@@ -9,11 +9,11 @@
 // for those two the whole screen is drawn, the picture on each monitor on
 // GNOME's own primary-color, and handed over "spanned", which GNOME shows
 // pixel for pixel across its monitors.
-#include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/literals.h"
-#include "posix/wallpaper/colour.h"
-#include "posix/wallpaper/screen_picture.h"
 #include "posix/process.h"
+#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/colour.h"
+#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/screen_picture.h"
 
 #include <sstream>
 
@@ -45,7 +45,8 @@ public:
             return Store(path, OptionsWord(layout), keys.output);
 
         return screens_->Show(
-            path, layout, FillColour(), [&](const std::string& screen) { return Store(screen, "spanned", keys.output); },
+            path, layout, FillColour(),
+            [&](const std::string& screen) { return Store(screen, "spanned", keys.output); },
             [&] { return Store(path, OptionsWord(layout), keys.output); });
     }
 
@@ -123,14 +124,14 @@ std::unique_ptr<DesktopBackend> MakeGnomeBackend(const std::string& screenFolder
 
 std::unique_ptr<DesktopBackend> MakeCinnamonBackend()
 {
-    return std::make_unique<GSettingsBackend>(
-        Schema{"org.cinnamon.desktop.background", "picture-uri", true, nullptr}, std::nullopt);
+    return std::make_unique<GSettingsBackend>(Schema{"org.cinnamon.desktop.background", "picture-uri", true, nullptr},
+                                              std::nullopt);
 }
 
 std::unique_ptr<DesktopBackend> MakeMateBackend()
 {
-    return std::make_unique<GSettingsBackend>(
-        Schema{"org.mate.background", "picture-filename", false, nullptr}, std::nullopt);
+    return std::make_unique<GSettingsBackend>(Schema{"org.mate.background", "picture-filename", false, nullptr},
+                                              std::nullopt);
 }
 
 } // namespace platform::posix

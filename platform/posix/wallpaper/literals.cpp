@@ -6,7 +6,10 @@ namespace platform::posix {
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 std::string Hex4Escape(unsigned value)
 {
@@ -23,9 +26,8 @@ std::string FileUri(std::string_view absolutePath)
     std::string uri = "file://";
     for (const char c : absolutePath) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
-            || (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_'
-            || byte == '~' || byte == '/';
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+                           || byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/';
         if (plain) {
             uri += c;
         } else {
@@ -86,7 +88,7 @@ std::optional<std::string> SwayQuotedPath(std::string_view path)
         if (IsControl(byte))
             return std::nullopt;
         const bool plain = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
-            || (byte >= '0' && byte <= '9') || c == '/' || c == '.' || c == '_' || c == '-';
+                           || (byte >= '0' && byte <= '9') || c == '/' || c == '.' || c == '_' || c == '-';
         if (!plain)
             quoted += '\\';
         quoted += c;

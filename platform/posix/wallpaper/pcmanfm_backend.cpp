@@ -11,16 +11,16 @@
 // profile's folder) and takes one given on the command line for the first
 // monitor only; the others' settings are written here, and it shows them from
 // its next start.
-#include "posix/wallpaper/backend.h"
+#include "platform/file.h"
 #include "posix/desktop_entry.h"
 #include "posix/ini_document.h"
 #include "posix/process.h"
-#include "posix/wallpaper/running_profile.h"
+#include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/colour.h"
+#include "posix/wallpaper/running_profile.h"
 #include "posix/wallpaper/screen_picture.h"
 #include "posix/wallpaper/x11_display.h"
 #include "posix/xdg.h"
-#include "platform/file.h"
 
 #include <filesystem>
 
@@ -36,8 +36,8 @@ std::string ReadText(const std::string& path)
 
 ApplyResult SetWallpaper(const std::string& program, const std::string& path, WallpaperLayout layout)
 {
-    const ProcessResult result
-        = RunProcess({program, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + LayoutModeWord(layout)});
+    const ProcessResult result = RunProcess(
+        {program, "--set-wallpaper=" + path, std::string("--wallpaper-mode=") + LayoutModeWord(layout)});
     if (!result.Succeeded())
         return ApplyResult::Failed(result.Describe(program));
     return ApplyResult::Shown();
@@ -112,7 +112,7 @@ private:
         settings.Set("*", "wallpaper", EscapeEntryString(path));
         settings.Set("*", "wallpaper_mode", LayoutModeWord(layout));
         return MakeFolders(std::filesystem::path(file).parent_path().string())
-            && WriteFileAtomically(file, settings.Serialize()) == 0;
+               && WriteFileAtomically(file, settings.Serialize()) == 0;
     }
 };
 

@@ -1,9 +1,9 @@
 // KDE Plasma takes the wallpaper from a desktop script run by plasmashell,
 // sent over D-Bus with dbus-send. The path travels inside the script's text
 // as a percent-encoded URI in a string literal, so it stays data.
+#include "posix/process.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/literals.h"
-#include "posix/process.h"
 
 #include <sstream>
 
@@ -43,10 +43,10 @@ public:
     ApplyResult Apply(const std::string& path, WallpaperLayout layout) override
     {
         const int wanted = FillMode(layout);
-        const ProcessResult result = RunProcess(
-            {"dbus-send", "--session", "--print-reply=literal", "--reply-timeout=8000",
-             "--dest=org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-             "string:" + PlasmaWallpaperScript(FileUri(path), wanted)});
+        const ProcessResult result = RunProcess({"dbus-send", "--session", "--print-reply=literal",
+                                                 "--reply-timeout=8000", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                                                 "org.kde.PlasmaShell.evaluateScript",
+                                                 "string:" + PlasmaWallpaperScript(FileUri(path), wanted)});
         if (!result.Succeeded())
             return ApplyResult::Failed(result.Describe("dbus-send"));
 

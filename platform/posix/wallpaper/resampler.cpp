@@ -40,8 +40,8 @@ Resampler::Taps Resampler::MakeTaps(int source, int result, int one)
             std::int64_t covered = 0;
             int given = 0;
             for (int t = 0; t < taps.count; ++t) {
-                covered += std::max<std::int64_t>(
-                    0, std::min(end, (first + t + 1) * r) - std::max(begin, (first + t) * r));
+                covered += std::max<std::int64_t>(0, std::min(end, (first + t + 1) * r)
+                                                         - std::max(begin, (first + t) * r));
                 const auto total = static_cast<int>((covered * one + s / 2) / s);
                 weights[t] = total - given;
                 given = total;
@@ -77,8 +77,7 @@ Resampler::Taps Resampler::MakeTaps(int source, int result, int one)
 
 Resampler::Resampler(PictureRows& source, int width, int height)
     : source_(source), width_(width), height_(height), columns_(MakeTaps(source.width(), width, kColumnOne)),
-      rows_(MakeTaps(source.height(), height, kRowOne)),
-      sums_(static_cast<std::size_t>(source.width()) * kBgrxBytes),
+      rows_(MakeTaps(source.height(), height, kRowOne)), sums_(static_cast<std::size_t>(source.width()) * kBgrxBytes),
       row_(static_cast<std::size_t>(width) * kBgrxBytes)
 {
 }
@@ -107,7 +106,9 @@ const std::uint8_t* Resampler::Row(int y)
     std::uint8_t* out = row_.data();
     for (int x = 0; x < width_; ++x, out += kBgrxBytes) {
         const int* weights = &columns_.weights[static_cast<std::size_t>(x) * static_cast<std::size_t>(columns_.count)];
-        const std::uint16_t* from = sums + static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(x)]) * kBgrxBytes;
+        const std::uint16_t* from = sums
+                                    + static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(x)])
+                                          * kBgrxBytes;
         std::uint32_t blue = 1u << (kResultShift - 1);
         std::uint32_t green = blue;
         std::uint32_t red = blue;

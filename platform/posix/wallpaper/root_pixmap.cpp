@@ -84,10 +84,11 @@ xcb_pixmap_t RootPixmap::MakePixmap(int width, int height)
 {
     const xcb_pixmap_t pixmap = xcb_->generate_id(c_);
     const auto made = xcb_->create_pixmap_checked(c_, screen_->root_depth, pixmap, screen_->root,
-                                                  static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+                                                  static_cast<std::uint16_t>(width),
+                                                  static_cast<std::uint16_t>(height));
     if (const ReplyPtr<xcb_generic_error_t> error{xcb_->request_check(c_, made)})
-        throw ScreenPictureError("the X server cannot hold a picture of " + Size(width, height) + " pixels: "
-                                 + ErrorName(error->error_code));
+        throw ScreenPictureError("the X server cannot hold a picture of " + Size(width, height)
+                                 + " pixels: " + ErrorName(error->error_code));
     return pixmap;
 }
 
@@ -132,8 +133,8 @@ void RootPixmap::Upload(xcb_drawable_t drawable, PictureRows& picture, const Scr
 {
     const std::size_t rowBytes = format_.RowBytes(part.width);
     const std::size_t mostRows = (mostRequestBytes_ - kPutImageHeaderBytes) / rowBytes;
-    const auto stripRows = static_cast<int>(std::clamp<std::size_t>(
-        std::min(kStripBytes / rowBytes, mostRows), 1, static_cast<std::size_t>(part.height)));
+    const auto stripRows = static_cast<int>(
+        std::clamp<std::size_t>(std::min(kStripBytes / rowBytes, mostRows), 1, static_cast<std::size_t>(part.height)));
     std::vector<std::uint8_t> strip(rowBytes * static_cast<std::size_t>(stripRows));
     for (int top = 0; top < part.height; top += stripRows) {
         const int rows = std::min(stripRows, part.height - top);
@@ -168,7 +169,8 @@ void RootPixmap::Tile(PictureRows& picture, const std::vector<ScreenArea>& areas
         const std::uint32_t origin[]{static_cast<std::uint32_t>(area.x), static_cast<std::uint32_t>(area.y)};
         xcb_->change_gc(c_, tiler, XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, origin);
         const xcb_rectangle_t rectangle{static_cast<std::int16_t>(area.x), static_cast<std::int16_t>(area.y),
-                                        static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height)};
+                                        static_cast<std::uint16_t>(area.width),
+                                        static_cast<std::uint16_t>(area.height)};
         xcb_->poly_fill_rectangle(c_, pixmap_, tiler, 1, &rectangle);
     }
     xcb_->free_gc(c_, tiler);
@@ -187,8 +189,9 @@ void RootPixmap::Sync(std::uint8_t ignored)
             refused = error->error_code;
     }
     if (refused != 0) {
-        throw ScreenPictureError("the X server refused the picture of " + Size(screen_->width_in_pixels,
-                                 screen_->height_in_pixels) + " pixels: " + ErrorName(refused));
+        throw ScreenPictureError("the X server refused the picture of "
+                                 + Size(screen_->width_in_pixels, screen_->height_in_pixels)
+                                 + " pixels: " + ErrorName(refused));
     }
 }
 

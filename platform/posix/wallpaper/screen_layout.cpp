@@ -14,15 +14,14 @@ void Centre(ScreenCanvas& canvas, PictureRows& picture, const ScreenArea& monito
     // Rounded down, also below zero.
     const int left = (monitor.width - picture.width()) >> 1;
     const int top = (monitor.height - picture.height()) >> 1;
-    const ScreenArea part{std::max(0, -left), std::max(0, -top),
-                          std::min(picture.width(), monitor.width), std::min(picture.height(), monitor.height)};
+    const ScreenArea part{std::max(0, -left), std::max(0, -top), std::min(picture.width(), monitor.width),
+                          std::min(picture.height(), monitor.height)};
     canvas.Draw(picture, part, monitor.x + std::max(0, left), monitor.y + std::max(0, top));
 }
 
 } // namespace
 
-void LayOut(ScreenCanvas& canvas, PictureRows& picture, WallpaperLayout layout,
-            const std::vector<ScreenArea>& monitors)
+void LayOut(ScreenCanvas& canvas, PictureRows& picture, WallpaperLayout layout, const std::vector<ScreenArea>& monitors)
 {
     switch (layout) {
     case WallpaperLayout::Centred:

@@ -54,7 +54,8 @@ public:
         PutLittle(bytes_, 26, 1, 2); // planes
         PutLittle(bytes_, 28, 24, 2);
         PutLittle(bytes_, 34, static_cast<std::uint32_t>(pixelBytes), 4);
-        const char colour[kBgrBytes]{static_cast<char>(fill), static_cast<char>(fill >> 8), static_cast<char>(fill >> 16)};
+        const char colour[kBgrBytes]{static_cast<char>(fill), static_cast<char>(fill >> 8),
+                                     static_cast<char>(fill >> 16)};
         for (int y = 0; y < height_; ++y) {
             char* row = &bytes_[kHeaderBytes + static_cast<std::size_t>(y) * rowBytes_];
             for (int x = 0; x < width_; ++x)
@@ -109,8 +110,8 @@ std::string ComposeScreen(PictureRows& picture, WallpaperLayout layout, std::uin
     return screen.Take();
 }
 
-std::optional<std::string> ScreenPictures::Make(const std::string& picture, WallpaperLayout layout,
-                                                std::uint32_t fill, std::string& why) const
+std::optional<std::string> ScreenPictures::Make(const std::string& picture, WallpaperLayout layout, std::uint32_t fill,
+                                                std::string& why) const
 {
     std::string contents;
     try {

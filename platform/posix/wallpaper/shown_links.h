@@ -11,7 +11,9 @@ namespace platform::posix {
 class ShownLinks {
 public:
     explicit ShownLinks(std::string folder, std::string prefix = "shown-")
-        : folder_(std::move(folder)), prefix_(std::move(prefix)) {}
+        : folder_(std::move(folder)), prefix_(std::move(prefix))
+    {
+    }
 
     // A new link to the picture in the folder, or the picture's own path when
     // none can be made there (another file system, a folder without access).

@@ -5,11 +5,12 @@
 // Around a centred picture sway shows the colour it is given; that is the
 // colour of the background sway's configuration sets, as Windows shows its
 // desktop colour, and black when it sets none.
+#include "posix/wallpaper/sway_backend.h"
+
+#include "posix/process.h"
 #include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/colour.h"
 #include "posix/wallpaper/literals.h"
-#include "posix/process.h"
-#include "posix/wallpaper/sway_backend.h"
 
 #include <iterator>
 #include <sstream>
@@ -58,11 +59,21 @@ std::string JsonString(const std::string& json, std::size_t at)
         }
         const char escaped = json[++at];
         switch (escaped) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case 'r': text += '\r'; break;
-        case 'u': text += '?'; at += 4; break; // no configuration word needs one
-        default: text += escaped;
+        case 'n':
+            text += '\n';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 'u':
+            text += '?';
+            at += 4;
+            break; // no configuration word needs one
+        default:
+            text += escaped;
         }
     }
     return text;
@@ -85,7 +96,8 @@ public:
     {
         const auto command = SwayBackgroundCommand(path, layout, ConfiguredColour());
         if (!command)
-            return ApplyResult::Failed("the picture's path holds control characters, which sway's commands cannot carry");
+            return ApplyResult::Failed(
+                "the picture's path holds control characters, which sway's commands cannot carry");
         const ProcessResult result = RunProcess({"swaymsg", "--", *command});
         if (!result.Succeeded())
             return ApplyResult::Failed(result.Describe("swaymsg"));

@@ -2,13 +2,13 @@
 // have no wallpaper command; swaybg draws it there. A new swaybg is started
 // for each change, and the previous one, found by the process id and start
 // time kept in the state folder, is ended once the new one is running.
-#include "posix/wallpaper/backend.h"
 #include "platform/file.h"
 #include "posix/process.h"
+#include "posix/wallpaper/backend.h"
 #include "posix/wallpaper/layout.h"
 
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -60,15 +60,16 @@ public:
     {
         // These compositors keep no desktop colour: black shows around a
         // centred picture, not swaybg's own grey.
-        ChildProcess swaybg
-            = ChildProcess::Start({"swaybg", "-o", "*", "-i", path, "-m", LayoutModeWord(layout), "-c", "#000000"});
+        ChildProcess swaybg = ChildProcess::Start(
+            {"swaybg", "-o", "*", "-i", path, "-m", LayoutModeWord(layout), "-c", "#000000"});
         if (!swaybg)
             return ApplyResult::Failed(swaybg.StartError() == ENOENT ? "swaybg is not installed"
-                                                                      : "swaybg could not be started");
+                                                                     : "swaybg could not be started");
         // One that cannot reach the compositor or read the picture ends at once.
         int status = 0;
         if (swaybg.Wait(500ms, status)) {
-            return ApplyResult::Failed("swaybg ended at once"
+            return ApplyResult::Failed(
+                "swaybg ended at once"
                 + (WIFEXITED(status) ? " with exit status " + std::to_string(WEXITSTATUS(status)) : std::string()));
         }
         const pid_t pid = swaybg.Detach();

@@ -2,8 +2,8 @@
 // of xfconf: .../monitor<NAME>/workspace<N>/last-image (a plain path) and
 // image-style beside it. Every existing picture property is set; on a desktop
 // that has none yet, they are created for workspace 0 of each monitor.
-#include "posix/wallpaper/backend.h"
 #include "posix/process.h"
+#include "posix/wallpaper/backend.h"
 
 #include <optional>
 #include <set>
@@ -43,7 +43,7 @@ std::vector<std::string> Split(const std::string& property)
 bool IsNumbered(const std::string& part, const std::string& prefix)
 {
     return part.size() > prefix.size() && part.compare(0, prefix.size(), prefix) == 0
-        && part.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+           && part.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
 // "/backdrop/screen0/monitor<NAME>/..." gives "screen0" and "<NAME>".
@@ -64,7 +64,7 @@ bool IsPictureProperty(const std::string& property)
     std::string screen;
     std::string monitor;
     return parts.size() == 6 && MonitorOf(property, screen, monitor) && IsNumbered(parts[4], "workspace")
-        && parts[5] == "last-image";
+           && parts[5] == "last-image";
 }
 
 // Connected outputs as RandR names them, which is how XFCE names monitors.
@@ -146,8 +146,8 @@ private:
     static std::optional<std::string> Set(const std::string& property, const std::string& type,
                                           const std::string& value)
     {
-        const ProcessResult result
-            = RunProcess({"xfconf-query", "-c", kChannel, "-p", property, "-n", "-t", type, "-s", value});
+        const ProcessResult result = RunProcess(
+            {"xfconf-query", "-c", kChannel, "-p", property, "-n", "-t", type, "-s", value});
         if (result.Succeeded())
             return std::nullopt;
         return result.Describe("xfconf-query");

@@ -36,13 +36,13 @@ constexpr ControlStates ControlStatesAfter(WindowState state)
     constexpr Switch on = Switch::On;
     // Rows in WindowState's order.      add  save remove preview alignment caption label
     constexpr std::array<ControlStates, 7> kTable{{
-        /* Created */                    {off, off, off,   off,    off,      off,    on},
-        /* DirectoryChanged */           {_,   _,   _,     off,    _,        off,    _},
-        /* FileClickedBeforePreview */   {on,  off, off,   on,     off,      _,      _},
-        /* FileClickedAfterPreview */    {_,   _,   _,     _,      _,        on,     on},
-        /* EntryClickedBeforePreview */  {_,   _,   _,     on,     on,       _,      _},
-        /* EntryClickedAfterPreview */   {off, on,  on,    _,      _,        on,     _},
-        /* ListEmptied */                {_,   _,   off,   off,    _,        off,    off},
+        /* Created */ {off, off, off, off, off, off, on},
+        /* DirectoryChanged */ {_, _, _, off, _, off, _},
+        /* FileClickedBeforePreview */ {on, off, off, on, off, _, _},
+        /* FileClickedAfterPreview */ {_, _, _, _, _, on, on},
+        /* EntryClickedBeforePreview */ {_, _, _, on, on, _, _},
+        /* EntryClickedAfterPreview */ {off, on, on, _, _, on, _},
+        /* ListEmptied */ {_, _, off, off, _, off, off},
     }};
     return kTable[static_cast<std::size_t>(state)];
 }
