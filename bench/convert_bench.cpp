@@ -17,7 +17,7 @@ namespace {
 using bench::Contender;
 using bench::MakePhoto;
 using testing_support::Sandbox;
-using bench::ReadFile;
+using testing_support::ReadFile;
 
 } // namespace
 

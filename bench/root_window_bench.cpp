@@ -80,7 +80,7 @@ std::string Screen(const testing_support::Sandbox& folder, const std::string& di
 {
     const std::string grab = folder / "screen.rgb";
     bench::RunProgram({"import", "-display", display, "-window", "root", "-depth", "8", "rgb:" + grab});
-    return bench::ReadFile(grab);
+    return testing_support::ReadFile(grab);
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -101,12 +99,6 @@ void Contender::PrintHeading()
 void Contender::Print() const
 {
     std::printf("  %-38s %8.3f s %8.3f s %10.1f MB\n", name, MedianSeconds(), MedianCpuSeconds(), PeakMegabytes());
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void UseOffscreenPlatform(const testing_support::Sandbox& folder)

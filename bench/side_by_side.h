@@ -51,8 +51,6 @@ struct Contender {
     long peakKilobytes = 0;
 };
 
-std::string ReadFile(const std::string& path);
-
 // Qt's offscreen platform for the windows this process makes, with no
 // session bus, and a runtime folder inside `folder` where none is set; so
 // that the figures are the same with or without a display.
