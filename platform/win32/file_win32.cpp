@@ -3,9 +3,10 @@
 #include "win32/replace_file.h"
 #include "win32/unique_handle.h"
 
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 namespace platform {
 

@@ -2,8 +2,9 @@
 #include "platform/file.h"
 #include "win32/unique_handle.h"
 
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <vector>
 

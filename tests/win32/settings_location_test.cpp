@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <aclapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
