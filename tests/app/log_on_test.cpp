@@ -17,7 +17,6 @@
 #include <string>
 
 using platform::posix::ChildProcess;
-using platform::posix::RunProcess;
 using testing_support::ErrorsOf;
 using testing_support::NearColour;
 using testing_support::ProgramSandbox;
@@ -32,24 +31,24 @@ constexpr int kHeight = 48;
 constexpr std::uint32_t kLeft = 0xe03030;
 constexpr std::uint32_t kRight = 0x3060f0;
 
-// The root window's colour at x, y, as 0xRRGGBB.
-std::uint32_t RootPixel(const std::string& display, int x, int y)
+// The colour at x, y of the screen's pixels, as 0xRRGGBB.
+std::uint32_t PixelAt(const std::string& rgb, int x, int y)
 {
-    const auto screen = RunProcess({"import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"});
     const std::size_t at = static_cast<std::size_t>(y * kWidth + x) * 3;
-    if (!screen.Succeeded() || screen.output.size() < at + 3)
+    if (rgb.size() < at + 3)
         return 0xFFFFFFFF;
     std::uint32_t colour = 0;
     for (std::size_t c = 0; c < 3; ++c)
-        colour = colour << 8 | static_cast<unsigned char>(screen.output[at + c]);
+        colour = colour << 8 | static_cast<unsigned char>(rgb[at + c]);
     return colour;
 }
 
 // The picture, stretched over the screen: its left half on the left.
-bool ShowsThePicture(const std::string& display)
+bool ShowsThePicture(const VirtualDisplay& display)
 {
-    return NearColour(RootPixel(display, kWidth / 4, kHeight / 2), kLeft)
-           && NearColour(RootPixel(display, kWidth * 3 / 4, kHeight / 2), kRight);
+    const auto screen = display.RootWindowRgb();
+    return screen.Succeeded() && NearColour(PixelAt(screen.output, kWidth / 4, kHeight / 2), kLeft)
+           && NearColour(PixelAt(screen.output, kWidth * 3 / 4, kHeight / 2), kRight);
 }
 
 void ChangeRun(const ProgramSandbox& program)
@@ -73,14 +72,14 @@ TEST(LogOn, BareX11SecondLogOnTheSameDayShowsTheLastPictureAgain)
     program.WriteSettings("[MainForm]\nStatus=1\nCzestotliwosc=1\nKiedyOstatnio="
                           + std::to_string(today <= 15 ? today + 10 : today - 10) + "\n[Tapety]\n0=1" + picture + "\n");
     ChangeRun(program);
-    ASSERT_TRUE(ShowsThePicture(display->name())) << "the first log-on of the day showed no picture";
+    ASSERT_TRUE(ShowsThePicture(*display)) << "the first log-on of the day showed no picture";
 
     // Log-out, and a new session's X server.
     display.emplace(kWidth, kHeight);
     const ScopedEnv secondSession("DISPLAY", display->name());
-    ASSERT_FALSE(ShowsThePicture(display->name()));
+    ASSERT_FALSE(ShowsThePicture(*display));
     ChangeRun(program);
-    EXPECT_TRUE(ShowsThePicture(display->name())) << "the second log-on left the desktop without its picture";
+    EXPECT_TRUE(ShowsThePicture(*display)) << "the second log-on left the desktop without its picture";
     EXPECT_EQ(program.Setting("MainForm", "KiedyOstatnio"), std::to_string(today));
 }
 

@@ -412,8 +412,7 @@ TEST_F(BareX11, ChangeRunShowsThePictureOnTheRootWindow)
         {"/usr/bin/xprop", "-display", display.name(), "-root", "_XROOTPMAP_ID"});
     EXPECT_NE(root.output.find("pixmap id #"), std::string::npos) << root.output;
     // Stretched to a screen of its own size: pixel for pixel libjpeg's decode.
-    const auto screen = platform::posix::RunProcess(
-        {"/usr/bin/import", "-display", display.name(), "-window", "root", "-depth", "8", "rgb:-"});
+    const auto screen = display.RootWindowRgb();
     const DecodedJpeg picture = testing_support::DecodeJpeg(jpeg_, JCS_RGB);
     ASSERT_EQ(screen.output.size(), static_cast<std::size_t>(picture.width * picture.height * 3)) << screen.errors;
     int wrong = 0;

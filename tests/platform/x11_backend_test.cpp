@@ -30,7 +30,6 @@ using namespace testing_support;
 namespace {
 
 // What the test's own tools are run as, whatever PATH holds.
-constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kXprop = "/usr/bin/xprop";
 constexpr const char* kXrandr = "/usr/bin/xrandr";
 constexpr const char* kFeh = "/usr/bin/feh";
@@ -79,7 +78,10 @@ protected:
 
     Picture Screen() const
     {
-        const std::string rgb = Tool({kImport, "-display", display.name(), "-window", "root", "-depth", "8", "rgb:-"});
+        const ProcessResult grab = display.RootWindowRgb();
+        if (!grab.Succeeded())
+            throw std::runtime_error(grab.Describe("import") + " " + grab.errors);
+        const std::string& rgb = grab.output;
         Picture screen{geometry_.width, geometry_.height, std::vector<Colour>(rgb.size() / 3)};
         for (std::size_t i = 0; i < screen.pixels.size(); ++i)
             screen.pixels[i] = {static_cast<unsigned char>(rgb[3 * i]), static_cast<unsigned char>(rgb[3 * i + 1]),

@@ -62,4 +62,11 @@ VirtualDisplay::VirtualDisplay(int width, int height, int depth, std::size_t add
     name_ = ":" + FirstLineOf(server_, "Xvfb");
 }
 
+platform::posix::ProcessResult VirtualDisplay::RootWindowRgb() const
+{
+    // By its full path: tests may take PATH away from the program they run.
+    return platform::posix::RunProcess(
+        {"/usr/bin/import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}, std::chrono::seconds(20));
+}
+
 } // namespace testing_support

@@ -33,6 +33,9 @@ public:
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
     pid_t pid() const { return server_.pid(); }
+    // The root window's pixels as ImageMagick's import reads them: 8-bit red,
+    // green and blue, top row first.
+    platform::posix::ProcessResult RootWindowRgb() const;
 
 private:
     platform::posix::ChildProcess server_;
