@@ -23,14 +23,12 @@ std::string InstallProgram(const testing_support::Sandbox& folder, const std::st
 
 std::vector<std::string> ProgramEnvironment(const testing_support::Sandbox& folder, bool offscreen)
 {
-    fs::create_directories(folder / "runtime");
-    fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     std::vector<std::string> environment{
         "HOME=" + folder / "home",
         "XDG_CONFIG_HOME=" + folder / "config",
         "XDG_DATA_HOME=" + folder / "data",
         "XDG_CACHE_HOME=" + folder / "cache",
-        "XDG_RUNTIME_DIR=" + folder / "runtime",
+        "XDG_RUNTIME_DIR=" + RuntimeFolder(folder),
         "DBUS_SESSION_BUS_ADDRESS=disabled:",
     };
     if (offscreen)

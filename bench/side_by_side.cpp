@@ -105,13 +105,16 @@ void UseOffscreenPlatform(const testing_support::Sandbox& folder)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::filesystem::path runtime = folder.path() / "runtime";
-        std::filesystem::create_directory(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
+    if (!std::getenv("XDG_RUNTIME_DIR"))
+        setenv("XDG_RUNTIME_DIR", RuntimeFolder(folder).c_str(), 1);
+}
+
+std::string RuntimeFolder(const testing_support::Sandbox& folder)
+{
+    const std::string runtime = folder / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    return runtime;
 }
 
 void MakePhoto(const std::string& path)

@@ -56,6 +56,10 @@ struct Contender {
 // that the figures are the same with or without a display.
 void UseOffscreenPlatform(const testing_support::Sandbox& folder);
 
+// A runtime folder in `folder`, "runtime", open to its owner only, as Qt
+// wants one.
+std::string RuntimeFolder(const testing_support::Sandbox& folder);
+
 // A 6000 x 4000 JPEG at quality 90 with smooth shapes and grain, as a camera
 // gives, made by ImageMagick at `path`.
 void MakePhoto(const std::string& path);
