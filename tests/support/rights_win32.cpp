@@ -9,8 +9,9 @@ const char* const kRunKeySecurity = "D:PAI(A;CI;KR;;;BU)(A;CI;KA;;;BA)(A;CI;KA;;
 
 // Authenticated Users: add folders (0x4) to the root itself, modify (0x1301bf)
 // what is below it.
-const char* const kDriveRootSecurity = "O:SYG:SYD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
-                                       "(A;;0x4;;;AU)(A;OICIIO;0x1301bf;;;AU)";
+const char* const kDriveRootSecurity =
+    "O:SYG:SYD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
+    "(A;;0x4;;;AU)(A;OICIIO;0x1301bf;;;AU)";
 
 std::string UserRunKeySecurity()
 {
@@ -53,8 +54,7 @@ platform::UniqueHandle StandardUserToken(TOKEN_TYPE type)
         return nullptr;
     SID_AND_ATTRIBUTES denyOnly{administrators, 0};
     HANDLE restricted = nullptr;
-    if (!CreateRestrictedToken(process.get(), DISABLE_MAX_PRIVILEGE, 1, &denyOnly, 0, nullptr, 0, nullptr,
-                               &restricted))
+    if (!CreateRestrictedToken(process.get(), DISABLE_MAX_PRIVILEGE, 1, &denyOnly, 0, nullptr, 0, nullptr, &restricted))
         return nullptr;
     const platform::UniqueHandle filtered(restricted);
     HANDLE duplicated = nullptr;

@@ -124,8 +124,7 @@ protected:
 
 private:
     testing_support::KeySecurity machineKey_{HKEY_LOCAL_MACHINE, kRunKey, testing_support::kRunKeySecurity};
-    testing_support::KeySecurity userKey_{HKEY_CURRENT_USER, kRunKey,
-                                          testing_support::UserRunKeySecurity().c_str()};
+    testing_support::KeySecurity userKey_{HKEY_CURRENT_USER, kRunKey, testing_support::UserRunKeySecurity().c_str()};
 };
 
 TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
@@ -141,10 +140,13 @@ TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
 const char* const kProgram = "C:\\Program Files\\Morvelant\\morvelant.exe";
 const char* const kOtherCopy = "C:\\Users\\ala\\Morvelant\\morvelant.exe";
 
+enum class Action { Save, Remove };
+
 // Which Run key holds the value, before and after a save or a removal: the
 // program each starts, or null for none.
 struct RunKeysCase {
     const char* name;
+    Action action;
     bool standardUser;
     const char* machineBefore;
     const char* userBefore;
@@ -157,11 +159,12 @@ void PrintTo(const RunKeysCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class AutostartSave : public AutostartEntry, public testing::WithParamInterface<RunKeysCase> {};
+class AutostartRunKeys : public AutostartEntry, public testing::WithParamInterface<RunKeysCase> {};
 
-// One log-on, one change run: the machine's value where the user may write
-// it, else the user's own, unless the machine's already starts the program.
-TEST_P(AutostartSave, OneRunKeyStartsTheProgram)
+// One log-on, one change run: a save writes the machine's value where the
+// user may, and then clears his own; else his own, unless the machine's
+// already starts the program. A removal clears every key the user may change.
+TEST_P(AutostartRunKeys, HoldTheValueWhereTheUserMayWriteIt)
 {
     WriteRunValue(HKEY_LOCAL_MACHINE, GetParam().machineBefore);
     WriteRunValue(HKEY_CURRENT_USER, GetParam().userBefore);
@@ -170,39 +173,22 @@ TEST_P(AutostartSave, OneRunKeyStartsTheProgram)
         if (GetParam().standardUser) {
             ASSERT_TRUE(standard.emplace().acting());
         }
-        EXPECT_TRUE(platform::WriteAutostartEntry(kName, kProgram, {"/zmien"}));
+        if (GetParam().action == Action::Save)
+            EXPECT_TRUE(platform::WriteAutostartEntry(kName, kProgram, {"/zmien"}));
+        else
+            platform::DeleteAutostartEntry(kName);
     }
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), Command(GetParam().machineAfter));
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Command(GetParam().userAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, AutostartSave, testing::Values(
-    RunKeysCase{"ElevatedWritesTheMachinesKeyAndClearsTheUsers", false, kOtherCopy, kOtherCopy, kProgram, nullptr},
-    RunKeysCase{"StandardUserWritesHisOwnKey", true, nullptr, kOtherCopy, nullptr, kProgram},
-    RunKeysCase{"StandardUserLeavesTheMachinesValueOfAnotherCopy", true, kOtherCopy, nullptr, kOtherCopy, kProgram},
-    RunKeysCase{"StandardUserNeedsNoValueOfHisOwnWhereTheMachinesStartsTheProgram", true, kProgram, kOtherCopy, kProgram, nullptr}
-), [](const auto& info) { return std::string(info.param.name); });
-
-class AutostartRemoval : public AutostartEntry, public testing::WithParamInterface<RunKeysCase> {};
-
-TEST_P(AutostartRemoval, DeletesTheValueFromEveryKeyTheUserMayChange)
-{
-    WriteRunValue(HKEY_LOCAL_MACHINE, GetParam().machineBefore);
-    WriteRunValue(HKEY_CURRENT_USER, GetParam().userBefore);
-    {
-        std::optional<testing_support::AsStandardUser> standard;
-        if (GetParam().standardUser) {
-            ASSERT_TRUE(standard.emplace().acting());
-        }
-        platform::DeleteAutostartEntry(kName);
-    }
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), Command(GetParam().machineAfter));
-    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Command(GetParam().userAfter));
-}
-
-INSTANTIATE_TEST_SUITE_P(Registry, AutostartRemoval, testing::Values(
-    RunKeysCase{"ElevatedFromBothKeys", false, kProgram, kProgram, nullptr, nullptr},
-    RunKeysCase{"StandardUserFromHisOwnKeyTheMachinesRefusing", true, kProgram, kProgram, kProgram, nullptr}
+INSTANTIATE_TEST_SUITE_P(Registry, AutostartRunKeys, testing::Values(
+    RunKeysCase{"ElevatedSaveWritesTheMachinesKeyAndClearsTheUsers", Action::Save, false, kOtherCopy, kOtherCopy, kProgram, nullptr},
+    RunKeysCase{"StandardUserSavesToHisOwnKey", Action::Save, true, nullptr, kOtherCopy, nullptr, kProgram},
+    RunKeysCase{"StandardUserLeavesTheMachinesValueOfAnotherCopy", Action::Save, true, kOtherCopy, nullptr, kOtherCopy, kProgram},
+    RunKeysCase{"StandardUserNeedsNoValueWhereTheMachinesStartsTheProgram", Action::Save, true, kProgram, kOtherCopy, kProgram, nullptr},
+    RunKeysCase{"ElevatedRemovalClearsBothKeys", Action::Remove, false, kProgram, kProgram, nullptr, nullptr},
+    RunKeysCase{"StandardUsersRemovalClearsHisOwnKeyTheMachinesRefusing", Action::Remove, true, kProgram, kProgram, kProgram, nullptr}
 ), [](const auto& info) { return std::string(info.param.name); });
 
 // Where the user's own key refuses too, the save raises the registry error

@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         if (!testing_support::RunsUnderWine())
-            GTEST_SKIP() << "changes the security of the root of drive C:, which only Wine's prefix of the tests' own may";
+            GTEST_SKIP() << "changes the security of C:\\, done only in the tests' own Wine prefix";
         SystemWallpaper::SetUp();
         const char* localAppData = std::getenv("LOCALAPPDATA");
         ASSERT_TRUE(localAppData);

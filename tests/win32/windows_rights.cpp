@@ -35,8 +35,8 @@ int RunAsStandardUser(std::string commandLine)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!token
-        || !CreateProcessAsUserA(token.get(), nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &started)) {
+        || !CreateProcessAsUserA(token.get(), nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &started)) {
         std::fprintf(stderr, "windows_rights: cannot start %s as a standard user (%lu)\n", commandLine.c_str(),
                      GetLastError());
         return 1;
