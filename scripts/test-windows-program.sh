@@ -8,15 +8,21 @@
 #     check below runs;
 #   - change runs, without a display (Wine's null display driver): the
 #     settings beside the exe, the style values and the wallpaper in the
-#     registry, the converted c:\tapeta.bmp, the exit status;
+#     registry, the converted c:\tapeta.bmp, the exit status; a JPEG
+#     picture's while the root of drive C: refuses new files, converted to
+#     %LOCALAPPDATA%\Morvelant\tapeta.bmp;
 #   - the installer: a silent install into Program Files with its Start menu
 #     entry and its uninstall entry; a change run of the installed program by
 #     a user who may not write there, whose settings go to %LOCALAPPDATA%; a
-#     silent uninstall that leaves nothing of the program but those settings;
+#     silent uninstall that leaves nothing of the program but those settings,
+#     nor its value in either Run key;
 #   - the window, on a virtual X display: every caption fits in the fonts
 #     Windows resolves (ui_tests.exe), its place and size, a screenshot
 #     (build-win32-qt/windows-window.png), and a save by "Zamknij i zapisz",
-#     which writes the settings and the autostart value in the Run key.
+#     which writes the settings and the autostart value in the Run key; the
+#     same save by a standard user, whom the machine's Run key refuses: his
+#     own Run key's value, the log-on's change run it starts, and "Skasuj z
+#     rejestru".
 # Without the Qt for Windows cache (scripts/windows-qt.sh) it says so and
 # succeeds. Arguments: the architectures to test, i686 and x86_64 by default.
 # Build folders: build-win32-qt and build-win64-qt, or
@@ -385,7 +391,7 @@ local_app_data() {
 # user new files (its write permissions off): the bitmap goes to
 # %LOCALAPPDATA%\Morvelant\tapeta.bmp, which the wallpaper names.
 run_drive_root_case() {
-    local name=DriveRootRefusesFiles folder=$work/DriveRootRefusesFiles root=$WINEPREFIX/drive_c
+    local name=DriveRootRefusesFiles folder=$work/DriveRootRefusesFiles drive=$WINEPREFIX/drive_c
     mkdir -p "$folder"
     place_program "$folder"
     make_pictures "$folder"
@@ -394,10 +400,10 @@ run_drive_root_case() {
     local bitmap mode
     bitmap="$(local_app_data)\\Morvelant\\tapeta.bmp"
     rm -f "$(drive_c "$bitmap")"
-    mode=$(stat -c %a "$root")
-    chmod a-w "$root"
+    mode=$(stat -c %a "$drive")
+    chmod a-w "$drive"
     check_change_run "$name" "$folder" morvelant.exe "$folder/morvelant.ini" /zmien 0 0 0 2 "$bitmap" no
-    chmod "$mode" "$root"
+    chmod "$mode" "$drive"
     local converted
     converted=$(drive_c "$bitmap")
     if [ ! -f "$converted" ]; then
