@@ -8,15 +8,21 @@
 #     check below runs;
 #   - change runs, without a display (Wine's null display driver): the
 #     settings beside the exe, the style values and the wallpaper in the
-#     registry, the converted c:\tapeta.bmp, the exit status;
+#     registry, the converted c:\tapeta.bmp, the exit status; a JPEG
+#     picture's while the root of drive C: refuses new files, converted to
+#     %LOCALAPPDATA%\Morvelant\tapeta.bmp;
 #   - the installer: a silent install into Program Files with its Start menu
 #     entry and its uninstall entry; a change run of the installed program by
 #     a user who may not write there, whose settings go to %LOCALAPPDATA%; a
-#     silent uninstall that leaves nothing of the program but those settings;
+#     silent uninstall that leaves nothing of the program but those settings,
+#     nor its value in either Run key;
 #   - the window, on a virtual X display: every caption fits in the fonts
 #     Windows resolves (ui_tests.exe), its place and size, a screenshot
 #     (build-win32-qt/windows-window.png), and a save by "Zamknij i zapisz",
-#     which writes the settings and the autostart value in the Run key.
+#     which writes the settings and the autostart value in the Run key; the
+#     same save by a standard user, whom the machine's Run key refuses: his
+#     own Run key's value, the log-on's change run it starts, and "Skasuj z
+#     rejestru".
 # Without the Qt for Windows cache (scripts/windows-qt.sh) it says so and
 # succeeds. Arguments: the architectures to test, i686 and x86_64 by default.
 # Build folders: build-win32-qt and build-win64-qt, or
@@ -366,6 +372,167 @@ run_window_case() {
     timeout 60 "$WINE" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
 }
 
+# What a user who is not elevated meets, as Windows runs every program its
+# users start: tests/win32/windows_rights.exe gives the machine's Run key
+# the security Windows gives it ("run-key-security") and runs a command line
+# with a standard user's token ("standard-user COMMAND-LINE"); Wine keeps a
+# folder's security as its Unix permissions.
+user_run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+windows_rights() {
+    timeout 120 "$WINE" "$(windows_path "$build/tests/windows_rights.exe")" "$@" </dev/null
+}
+
+# The Windows path of the user's local application data.
+local_app_data() {
+    timeout 60 "$WINE" cmd /c echo '%LOCALAPPDATA%' </dev/null 2>/dev/null | tr -d '\r'
+}
+
+# A change run of a JPEG picture while the root of drive C: refuses the
+# user new files (its write permissions off): the bitmap goes to
+# %LOCALAPPDATA%\Morvelant\tapeta.bmp, which the wallpaper names.
+run_drive_root_case() {
+    local name=DriveRootRefusesFiles folder=$work/DriveRootRefusesFiles drive=$WINEPREFIX/drive_c
+    mkdir -p "$folder"
+    place_program "$folder"
+    make_pictures "$folder"
+    write_settings '[MainForm]\nStatus=1\nKolejnosc=1\nCzestotliwosc=0\nNrOstTapety=1\n[Tapety]\n0=2{bmp}\n1=1{jpeg}\n' \
+        "$folder" "$folder/morvelant.ini"
+    local bitmap mode
+    bitmap="$(local_app_data)\\Morvelant\\tapeta.bmp"
+    rm -f "$(drive_c "$bitmap")"
+    mode=$(stat -c %a "$drive")
+    chmod a-w "$drive"
+    check_change_run "$name" "$folder" morvelant.exe "$folder/morvelant.ini" /zmien 0 0 0 2 "$bitmap" no
+    chmod "$mode" "$drive"
+    local converted
+    converted=$(drive_c "$bitmap")
+    if [ ! -f "$converted" ]; then
+        fail "$name: no $bitmap"
+    else
+        [ "$(stat -c %s "$converted")" = $((54 + 64 * 4 * 48)) ] || fail "$name: $bitmap has $(stat -c %s "$converted") bytes"
+        [ "$(od -An -tx1 -N2 "$converted" | tr -d ' ')" = 424d ] || fail "$name: $bitmap is no BMP"
+    fi
+}
+
+# The installer's uninstaller with the value in both Run keys, as saves by
+# an elevated and by a standard user leave it: neither is left.
+run_uninstaller_run_keys_case() {
+    local installer=$1 started=$SECONDS
+    local folder='C:\Program Files\Morvelant' installed key
+    installed=$(drive_c "$folder")
+    timeout 300 "$WINE" "$installer" /S </dev/null >"$work/install-again.out" 2>&1 ||
+        fail "Uninstaller with both Run keys: /S installed with $?: $(cat "$work/install-again.out")"
+    for key in "$run_key" "$user_run_key"; do
+        timeout 60 "$WINE" reg add "$key" /v Morvelant /d "\"$folder\\morvelant.exe\" /zmien" /f \
+            </dev/null >/dev/null 2>&1
+    done
+    timeout 120 "$WINE" "$folder\\Uninstall.exe" /S </dev/null >"$work/uninstall-again.out" 2>&1 ||
+        fail "Uninstaller with both Run keys: /S ended with $?: $(cat "$work/uninstall-again.out")"
+    local i
+    for ((i = 0; i < 600; i++)); do
+        [ -e "$installed" ] || break
+        sleep 0.1
+    done
+    echo "  Uninstaller with both Run keys: installed and removed in $((SECONDS - started)) s"
+    for key in "$run_key" "$user_run_key"; do
+        [ -z "$(value_of "$(registry_values "$key")" Morvelant)" ] || fail "Uninstaller: left the value in $key"
+    done
+}
+
+# Starts the program of `folder` as a standard user and waits until its
+# window is shown: sets `running` (its process) and `window`; false when no
+# window came within 60 s.
+show_window_as_standard_user() {
+    local folder=$1 i
+    (cd "$folder" && exec timeout 120 "$WINE" "$(windows_path "$build/tests/windows_rights.exe")" \
+        standard-user "\"$(windows_path "$folder/morvelant.exe")\"" </dev/null >"$folder/out.txt" 2>&1) &
+    running=$!
+    window=
+    for ((i = 0; i < 600; i++)); do
+        window=$(xdotool search --name '^Morvelant 1\.0$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        kill "$running" 2>/dev/null || true
+        wait "$running" || true
+        return 1
+    fi
+    for ((i = 0; i < 100; i++)); do
+        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+        sleep 0.1
+    done
+    local x y
+    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    for ((i = 0; i < 100; i++)); do
+        [[ $(import -window root -crop "1x1+$((x + 590))+$((y + 10))" txt:- 2>/dev/null) == *'#000000'* ]] || break
+        sleep 0.1
+    done
+}
+
+# A standard user's save by "Zamknij i zapisz" while the machine's Run key
+# refuses him, as on Windows: the window closes, the value is in his own Run
+# key, and a log-on's change run started from it changes the wallpaper; then
+# "Skasuj z rejestru" leaves no value in either key.
+run_standard_user_window_case() {
+    local folder=$work/StandardUser started=$SECONDS
+    mkdir -p "$folder"
+    place_program "$folder"
+    make_pictures "$folder"
+    printf '%s\r\n' '[MainForm]' Status=1 Kolejnosc=1 Czestotliwosc=0 "Katalog=$(windows_path "$folder")" \
+        '[Tapety]' "0=1$(windows_path "$folder/photo.jpg")" >"$folder/morvelant.ini"
+    local key
+    for key in "$run_key" "$user_run_key"; do
+        timeout 60 "$WINE" reg delete "$key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
+    done
+    windows_rights run-key-security || fail "Standard user: the machine's Run key took no security"
+
+    if ! show_window_as_standard_user "$folder"; then
+        fail "Standard user: no window within 60 s"
+        return
+    fi
+    echo "  Standard user: window shown after $((SECONDS - started)) s"
+    xdotool mousemove --window "$window" $((496 + 48)) $((147 + 12)) click 1
+    local rc=0
+    wait "$running" || rc=$?
+    [ "$rc" = 0 ] || fail "Standard user: closing and saving ended with $rc: $(cat "$folder/out.txt")"
+    local command expected
+    expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
+    command=$(value_of "$(registry_values "$user_run_key")" Morvelant)
+    [ "$command" = "$expected" ] || fail "Standard user: his Run key's Morvelant is '$command', expected '$expected'"
+    [ -z "$(value_of "$(registry_values "$run_key")" Morvelant)" ] || fail "Standard user: the machine's Run key was written"
+
+    # The log-on: the system starts the value's command line.
+    timeout 60 "$WINE" reg add "$desktop" /v Wallpaper /d none /f </dev/null >/dev/null 2>&1
+    rm -f "$WINEPREFIX/drive_c/tapeta.bmp"
+    local logon=$SECONDS
+    rc=0
+    windows_rights standard-user "$command" >"$folder/logon.txt" 2>&1 || rc=$?
+    echo "  Standard user: the log-on's change run took $((SECONDS - logon)) s"
+    [ "$rc" = 0 ] || fail "Standard user: the log-on's change run ended with $rc: $(cat "$folder/logon.txt")"
+    local values
+    values=$(registry_values "$desktop")
+    [ "$(value_of "$values" Wallpaper)" = 'c:\tapeta.bmp' ] ||
+        fail "Standard user: the log-on's change run left the wallpaper '$(value_of "$values" Wallpaper)'"
+    [ "$(value_of "$values" TileWallpaper)/$(value_of "$values" WallpaperStyle)" = 0/2 ] ||
+        fail "Standard user: the log-on's change run left the style values $(value_of "$values" TileWallpaper)/$(value_of "$values" WallpaperStyle)"
+
+    # "Skasuj z rejestru", then "Zamknij".
+    if ! show_window_as_standard_user "$folder"; then
+        fail "Standard user: no window within 60 s for the removal"
+        return
+    fi
+    xdotool mousemove --window "$window" $((496 + 48)) $((48 + 12)) click 1
+    xdotool mousemove --window "$window" $((496 + 48)) $((80 + 12)) click 1
+    rc=0
+    wait "$running" || rc=$?
+    [ "$rc" = 0 ] || fail "Standard user: removing and closing ended with $rc: $(cat "$folder/out.txt")"
+    for key in "$run_key" "$user_run_key"; do
+        [ -z "$(value_of "$(registry_values "$key")" Morvelant)" ] || fail "Standard user: \"Skasuj z rejestru\" left the value in $key"
+    done
+    echo "  Standard user: $((SECONDS - started)) s"
+}
+
 # The caption checks, in the program's own Qt and the fonts Wine offers it.
 run_caption_tests() {
     local started=$SECONDS rc=0
@@ -387,6 +554,7 @@ if [ "${1:-}" = --window ]; then
     echo "Wine on the virtual display: $((SECONDS - started)) s"
     run_caption_tests
     run_window_case
+    run_standard_user_window_case
     exit $((failures > 0))
 fi
 
@@ -417,7 +585,7 @@ build_program() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DMORVELANT_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${launcher[@]}" >/dev/null
-    cmake --build "$build" -j 2 --target morvelant ui_tests
+    cmake --build "$build" -j 2 --target morvelant ui_tests windows_rights
     (cd "$build" && cpack >/dev/null)
     echo "$arch: built $build/morvelant.exe and its packages in $((SECONDS - started)) s"
     # A window program, so that no console flashes up at log-on; its resources.
@@ -457,8 +625,14 @@ test_program() {
     run_change_cases
     echo "Change runs: $((SECONDS - started)) s"
     started=$SECONDS
+    run_drive_root_case
+    echo "Drive root refusing files: $((SECONDS - started)) s"
+    started=$SECONDS
     run_installer_case "$(windows_path "$package.exe")"
     echo "Installer: $((SECONDS - started)) s"
+    started=$SECONDS
+    run_uninstaller_run_keys_case "$(windows_path "$package.exe")"
+    echo "Uninstaller with both Run keys: $((SECONDS - started)) s"
     wine_session_end
 
     started=$SECONDS

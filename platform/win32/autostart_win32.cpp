@@ -1,12 +1,17 @@
 #include "platform/autostart.h"
 
-#include "platform/registry.h"
+#include "win32/registry_win32.h"
+
+#include <windows.h>
 
 namespace platform {
 
 namespace {
 
-// Values under the local machine's Run key are started for every user.
+// The system starts the values of the Run key at each log-on: those of the
+// local machine's for every user, those of the current user's for that user.
+// A program run without elevation, as Windows runs every program its users
+// start, may write only the user's.
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 // An argument as the system's command-line parser reads it back: in double
@@ -32,6 +37,24 @@ std::string QuotedArgument(const std::string& argument)
     return quoted + '"';
 }
 
+// Refused: the user may not write the key (access denied).
+enum class Written { Yes, Refused, No };
+
+Written WriteRunValue(RegistryRoot root, const std::string& name, const std::string& commandLine)
+{
+    const auto key = CreateRegistryKey(root, kRunKey);
+    if (!key || !key->SetString(name, commandLine))
+        return LastRegistryError() == ERROR_ACCESS_DENIED ? Written::Refused : Written::No;
+    key->Flush();
+    return Written::Yes;
+}
+
+void DeleteRunValue(RegistryRoot root, const std::string& name)
+{
+    if (const auto key = OpenRegistryKey(root, kRunKey))
+        key->DeleteValue(name);
+}
+
 } // namespace
 
 bool WriteAutostartEntry(const std::string& name, const std::string& program, const std::vector<std::string>& arguments)
@@ -41,17 +64,23 @@ bool WriteAutostartEntry(const std::string& name, const std::string& program, co
     std::string commandLine = "\"" + program + "\"";
     for (const std::string& argument : arguments)
         commandLine += " " + QuotedArgument(argument);
-    const auto key = CreateRegistryKey(RegistryRoot::LocalMachine, kRunKey);
-    if (!key || !key->SetString(name, commandLine))
+    // One entry starts one change run at a log-on: the machine's where it may
+    // be written, and then none of the user's; else the user's, unless the
+    // machine's already starts this very command.
+    const Written machine = WriteRunValue(RegistryRoot::LocalMachine, name, commandLine);
+    if (machine == Written::No)
         return false;
-    key->Flush();
-    return true;
+    if (machine == Written::Yes || ReadRegistryString(RegistryRoot::LocalMachine, kRunKey, name) == commandLine) {
+        DeleteRunValue(RegistryRoot::CurrentUser, name);
+        return true;
+    }
+    return WriteRunValue(RegistryRoot::CurrentUser, name, commandLine) == Written::Yes;
 }
 
 void DeleteAutostartEntry(const std::string& name)
 {
-    if (const auto key = OpenRegistryKey(RegistryRoot::LocalMachine, kRunKey))
-        key->DeleteValue(name);
+    DeleteRunValue(RegistryRoot::LocalMachine, name);
+    DeleteRunValue(RegistryRoot::CurrentUser, name);
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "win32/registry_win32.h"
 
 #include <windows.h>
 
@@ -8,6 +8,15 @@
 namespace platform {
 
 namespace {
+
+thread_local long lastError = ERROR_SUCCESS;
+
+// Records how an opening, creation or write ended; true when it succeeded.
+bool Succeeded(LONG result)
+{
+    lastError = result;
+    return result == ERROR_SUCCESS;
+}
 
 class Win32RegistryKey final : public RegistryKey {
 public:
@@ -19,9 +28,8 @@ public:
     bool SetString(const std::string& name, const std::string& data) override
     {
         // The terminating zero is part of the data.
-        return RegSetValueExA(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                              static_cast<DWORD>(data.size() + 1))
-               == ERROR_SUCCESS;
+        return Succeeded(RegSetValueExA(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                                        static_cast<DWORD>(data.size() + 1)));
     }
 
     std::optional<std::string> GetString(const std::string& name) const override
@@ -56,9 +64,8 @@ HKEY RootKey(RegistryRoot root)
 std::unique_ptr<RegistryKey> CreateRegistryKey(RegistryRoot root, std::string_view subKey)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(RootKey(root), std::string(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr)
-        != ERROR_SUCCESS)
+    if (!Succeeded(RegCreateKeyExA(RootKey(root), std::string(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                   KEY_ALL_ACCESS, nullptr, &key, nullptr)))
         return nullptr;
     return std::make_unique<Win32RegistryKey>(key);
 }
@@ -66,9 +73,22 @@ std::unique_ptr<RegistryKey> CreateRegistryKey(RegistryRoot root, std::string_vi
 std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root, std::string_view subKey)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(RootKey(root), std::string(subKey).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (!Succeeded(RegOpenKeyExA(RootKey(root), std::string(subKey).c_str(), 0, KEY_ALL_ACCESS, &key)))
         return nullptr;
     return std::make_unique<Win32RegistryKey>(key);
+}
+
+long LastRegistryError()
+{
+    return lastError;
+}
+
+std::optional<std::string> ReadRegistryString(RegistryRoot root, std::string_view subKey, const std::string& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(RootKey(root), std::string(subKey).c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    return Win32RegistryKey(key).GetString(name);
 }
 
 } // namespace platform

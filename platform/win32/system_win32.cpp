@@ -1,5 +1,8 @@
 #include "platform/system.h"
 
+#include "per_user_settings.h"
+#include "win32/local_app_data.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -24,7 +27,15 @@ std::string ExecutablePath()
 
 std::string ConvertedBitmapPath()
 {
-    return "c:\\tapeta.bmp";
+    // The root of drive C: lets a standard user add folders but not files:
+    // the bitmap then goes to the user's own folder. Decided from the root's
+    // security, not by a write, whose refusal would leave no bitmap to show.
+    const std::string root = "c:\\";
+    const char name[] = "tapeta.bmp";
+    if (!FolderDeniesWriting(root))
+        return root + name;
+    const std::string folder = LocalProgramFolder();
+    return (folder.empty() ? root : folder + "\\") + name;
 }
 
 std::string SystemErrorMessage(int code)

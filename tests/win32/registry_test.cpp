@@ -1,8 +1,13 @@
 // The registry itself, in a key of the test's own under HKEY_CURRENT_USER,
 // removed afterwards; and the autostart entry, a value of the test's own name
-// under the local machine's Run key.
+// under the Run keys of the local machine, which has the security Windows
+// gives it, and of the user, written by an elevated user and by a standard
+// one.
+#include "core/autostart.h"
 #include "platform/autostart.h"
 #include "platform/registry.h"
+#include "support/errors.h"
+#include "support/rights_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +18,12 @@
 #include <cwchar>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using platform::CreateRegistryKey;
+using testing_support::ErrorOf;
 using platform::OpenRegistryKey;
 using platform::RegistryRoot;
 
@@ -69,24 +76,55 @@ TEST_F(Registry, MissingKeyIsNotOpenedAndBadNamesAreRefused)
         << "a refused name creates nothing";
 }
 
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// A value of a Run key as the system reads it at log-on.
+std::optional<std::string> ReadRunValue(HKEY root, const std::string& name)
+{
+    char data[512] = {};
+    DWORD type = 0;
+    DWORD size = sizeof data;
+    if (RegGetValueA(root, kRunKey, name.c_str(), RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    return std::string(data);
+}
+
+// The Run keys have the security Windows gives them; the value of the test's
+// own name is removed from both afterwards.
 class AutostartEntry : public testing::Test {
 protected:
-    void TearDown() override { RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kRunKey, kName.c_str()); }
-
-    // The value as the system reads it at log-on.
-    std::optional<std::string> RunValue() const
+    void SetUp() override { ASSERT_TRUE(machineKey_.applied() && userKey_.applied()); }
+    void TearDown() override
     {
-        char data[512] = {};
-        DWORD type = 0;
-        DWORD size = sizeof data;
-        if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunKey, kName.c_str(), RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS
-            || type != REG_SZ)
-            return std::nullopt;
-        return std::string(data);
+        RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kRunKey, kName.c_str());
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, kName.c_str());
     }
 
-    static constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    std::optional<std::string> RunValue(HKEY root = HKEY_LOCAL_MACHINE) const { return ReadRunValue(root, kName); }
+
+    // Puts a value in place as an earlier save would have.
+    void WriteRunValue(HKEY root, const char* program) const
+    {
+        if (const auto command = Command(program)) {
+            ASSERT_EQ(RegSetKeyValueA(root, kRunKey, kName.c_str(), REG_SZ, command->c_str(),
+                                      static_cast<DWORD>(command->size() + 1)),
+                      ERROR_SUCCESS);
+        }
+    }
+
+    // The command that starts a program's change run, or nothing for no program.
+    static std::optional<std::string> Command(const char* program)
+    {
+        if (!program)
+            return std::nullopt;
+        return "\"" + std::string(program) + "\" /zmien";
+    }
+
     const std::string kName = "Morvelant tests " + std::to_string(GetCurrentProcessId());
+
+private:
+    testing_support::KeySecurity machineKey_{HKEY_LOCAL_MACHINE, kRunKey, testing_support::kRunKeySecurity};
+    testing_support::KeySecurity userKey_{HKEY_CURRENT_USER, kRunKey, testing_support::UserRunKeySecurity().c_str()};
 };
 
 TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
@@ -97,6 +135,79 @@ TEST_F(AutostartEntry, IsAStringValueOfTheRunKeyThatDeletingRemoves)
     platform::DeleteAutostartEntry(kName);
     EXPECT_EQ(RunValue(), std::nullopt);
     platform::DeleteAutostartEntry(kName);
+}
+
+const char* const kProgram = "C:\\Program Files\\Morvelant\\morvelant.exe";
+const char* const kOtherCopy = "C:\\Users\\ala\\Morvelant\\morvelant.exe";
+
+enum class Action { Save, Remove };
+
+// Which Run key holds the value, before and after a save or a removal: the
+// program each starts, or null for none.
+struct RunKeysCase {
+    const char* name;
+    Action action;
+    bool standardUser;
+    const char* machineBefore;
+    const char* userBefore;
+    const char* machineAfter;
+    const char* userAfter;
+};
+
+void PrintTo(const RunKeysCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class AutostartRunKeys : public AutostartEntry, public testing::WithParamInterface<RunKeysCase> {};
+
+// One log-on, one change run: a save writes the machine's value where the
+// user may, and then clears his own; else his own, unless the machine's
+// already starts the program. A removal clears every key the user may change.
+TEST_P(AutostartRunKeys, HoldTheValueWhereTheUserMayWriteIt)
+{
+    WriteRunValue(HKEY_LOCAL_MACHINE, GetParam().machineBefore);
+    WriteRunValue(HKEY_CURRENT_USER, GetParam().userBefore);
+    {
+        std::optional<testing_support::AsStandardUser> standard;
+        if (GetParam().standardUser) {
+            ASSERT_TRUE(standard.emplace().acting());
+        }
+        if (GetParam().action == Action::Save)
+            EXPECT_TRUE(platform::WriteAutostartEntry(kName, kProgram, {"/zmien"}));
+        else
+            platform::DeleteAutostartEntry(kName);
+    }
+    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), Command(GetParam().machineAfter));
+    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Command(GetParam().userAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AutostartRunKeys, testing::Values(
+    RunKeysCase{"ElevatedSaveWritesTheMachinesKeyAndClearsTheUsers", Action::Save, false, kOtherCopy, kOtherCopy, kProgram, nullptr},
+    RunKeysCase{"StandardUserSavesToHisOwnKey", Action::Save, true, nullptr, kOtherCopy, nullptr, kProgram},
+    RunKeysCase{"StandardUserLeavesTheMachinesValueOfAnotherCopy", Action::Save, true, kOtherCopy, nullptr, kOtherCopy, kProgram},
+    RunKeysCase{"StandardUserNeedsNoValueWhereTheMachinesStartsTheProgram", Action::Save, true, kProgram, kOtherCopy, kProgram, nullptr},
+    RunKeysCase{"ElevatedRemovalClearsBothKeys", Action::Remove, false, kProgram, kProgram, nullptr, nullptr},
+    RunKeysCase{"StandardUsersRemovalClearsHisOwnKeyTheMachinesRefusing", Action::Remove, true, kProgram, kProgram, kProgram, nullptr}
+), [](const auto& info) { return std::string(info.param.name); });
+
+// Where the user's own key refuses too, the save raises the registry error
+// and writes nothing.
+TEST_F(AutostartEntry, RefusedByBothKeysRaisesTheRegistryError)
+{
+    const testing_support::KeySecurity userKeyRefusing(HKEY_CURRENT_USER, kRunKey, testing_support::kRunKeySecurity);
+    ASSERT_TRUE(userKeyRefusing.applied());
+    std::optional<std::string> error;
+    {
+        const testing_support::AsStandardUser standard;
+        ASSERT_TRUE(standard.acting());
+        error = ErrorOf([] { core::RegisterAutostart(); });
+    }
+    EXPECT_EQ(error, "Failed to set data for 'Morvelant'");
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        EXPECT_EQ(ReadRunValue(root, "Morvelant"), std::nullopt);
+        RegDeleteKeyValueA(root, kRunKey, "Morvelant");
+    }
 }
 
 std::wstring Wide(const std::string& utf8)

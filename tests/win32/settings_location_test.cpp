@@ -3,13 +3,13 @@
 // local application data. The copy is the real per-user one; what it held
 // before the test is put back afterwards.
 #include "core/settings.h"
+#include "support/rights_win32.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <aclapi.h>
 #include <shlobj.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+using testing_support::NoNewFiles;
 using testing_support::ReadFile;
 using testing_support::Sandbox;
 
@@ -29,53 +30,6 @@ std::string LocalAppData()
         return {};
     return folder;
 }
-
-// Denies everyone adding files to a folder while it lives; deleting stays allowed.
-class NoNewFiles {
-public:
-    explicit NoNewFiles(const std::string& folder) : folder_(folder)
-    {
-        PACL current = nullptr;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (GetNamedSecurityInfoA(folder_.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  &current, nullptr, &descriptor)
-            != ERROR_SUCCESS)
-            return;
-        descriptor_ = descriptor;
-        EXPLICIT_ACCESS_A deny{};
-        deny.grfAccessPermissions = FILE_ADD_FILE;
-        deny.grfAccessMode = DENY_ACCESS;
-        deny.grfInheritance = NO_INHERITANCE;
-        deny.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
-        deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
-        deny.Trustee.ptstrName = const_cast<char*>("EVERYONE");
-        PACL denying = nullptr;
-        if (SetEntriesInAclA(1, &deny, current, &denying) != ERROR_SUCCESS)
-            return;
-        applied_ = SetNamedSecurityInfoA(folder_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                         denying, nullptr)
-                   == ERROR_SUCCESS;
-        LocalFree(denying);
-        previous_ = current;
-    }
-    ~NoNewFiles()
-    {
-        if (applied_)
-            SetNamedSecurityInfoA(folder_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  previous_, nullptr);
-        LocalFree(descriptor_);
-    }
-    NoNewFiles(const NoNewFiles&) = delete;
-    NoNewFiles& operator=(const NoNewFiles&) = delete;
-
-    bool applied() const { return applied_; }
-
-private:
-    std::string folder_;
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr; // owns previous_
-    PACL previous_ = nullptr;
-    bool applied_ = false;
-};
 
 void WriteText(const std::string& path, const std::string& text)
 {

@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "platform/wallpaper_service.h"
 #include "support/errors.h"
+#include "support/rights_win32.h"
 #include "support/sandbox.h"
 #include "wine.h"
 
@@ -18,6 +19,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <optional>
 
 using testing_support::ErrorOf;
@@ -139,6 +141,93 @@ TEST_F(SystemWallpaper, JpegIsConvertedToTheBitmapTheSystemIsToldOf)
     EXPECT_TRUE(platform::EqualsIgnoringCase(shown, bitmap)) << shown;
     EXPECT_EQ(desktop_->GetString("TileWallpaper"), "0");
     EXPECT_EQ(desktop_->GetString("WallpaperStyle"), "2");
+}
+
+// The root of drive C: as a standard user meets it: no new files there. Wine
+// keeps a folder's security as its Unix permissions, so the root of the
+// tests' own prefix loses its write permissions meanwhile (and Wine, run as
+// root, would still write there: only the check can tell).
+class DriveRootRefusingFiles : public SystemWallpaper {
+protected:
+    void SetUp() override
+    {
+        if (!testing_support::RunsUnderWine())
+            GTEST_SKIP() << "changes the security of C:\\, done only in the tests' own Wine prefix";
+        SystemWallpaper::SetUp();
+        const char* localAppData = std::getenv("LOCALAPPDATA");
+        ASSERT_TRUE(localAppData);
+        perUserBitmap_ = std::string(localAppData) + "\\Morvelant\\tapeta.bmp";
+        DeleteFileA(perUserBitmap_.c_str());
+        // The fixed bitmap of an earlier, elevated run, which this one must leave.
+        fixedBitmap_ = sandbox_.Write("earlier.bmp", "earlier");
+        ASSERT_TRUE(CopyFileA(fixedBitmap_.c_str(), "c:\\tapeta.bmp", FALSE));
+        root_.emplace("c:\\");
+        ASSERT_TRUE(root_->applied());
+        ASSERT_TRUE(standard_.emplace().acting());
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        standard_.reset();
+        root_.reset();
+        RemoveDirectoryA(perUserBitmap_.c_str());
+        DeleteFileA(perUserBitmap_.c_str());
+        SystemWallpaper::TearDown();
+    }
+
+    // Applies an entry, as the program's user: its error, if any.
+    std::optional<std::string> Apply(const std::string& entry)
+    {
+        return ErrorOf([&] { core::SetWallpaper(entry, core::Desktop{*service_, 32}); });
+    }
+
+    std::string Shown() const
+    {
+        char shown[MAX_PATH] = {};
+        SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof shown, shown, 0);
+        return shown;
+    }
+
+    Sandbox sandbox_;
+    std::string perUserBitmap_;
+    std::string fixedBitmap_;
+
+private:
+    std::unique_ptr<platform::WallpaperService> service_ = platform::CreateWallpaperService();
+    std::optional<testing_support::NoNewFiles> root_;
+    std::optional<testing_support::AsStandardUser> standard_;
+};
+
+TEST_F(DriveRootRefusingFiles, JpegIsConvertedIntoTheUsersOwnFolder)
+{
+    const auto first = sandbox_.Write("first.jpg", testing_support::MakeJpeg(20, 10));
+    const auto second = sandbox_.Write("second.jpg", testing_support::MakeJpeg(30, 10));
+    const auto bitmap = sandbox_.Write("tiles.bmp", ReadFile(fixedBitmap_));
+
+    ASSERT_EQ(Apply("1" + first), std::nullopt);
+    EXPECT_TRUE(platform::EqualsIgnoringCase(Shown(), perUserBitmap_)) << Shown();
+    EXPECT_EQ(ReadFile(perUserBitmap_).size(), 54u + 80 * 10);
+    EXPECT_EQ(desktop_->GetString("TileWallpaper"), "0");
+    EXPECT_EQ(desktop_->GetString("WallpaperStyle"), "2");
+
+    ASSERT_EQ(Apply("2" + bitmap), std::nullopt);
+    EXPECT_EQ(Shown(), bitmap);
+    EXPECT_EQ(ReadFile(perUserBitmap_).size(), 54u + 80 * 10) << "a BMP picture leaves the bitmap";
+
+    ASSERT_EQ(Apply("0" + second), std::nullopt);
+    EXPECT_EQ(ReadFile(perUserBitmap_).size(), 54u + 120 * 10) << "each conversion replaces it";
+    EXPECT_TRUE(ReadFile("c:\\tapeta.bmp") == "earlier") << "c:\\tapeta.bmp was replaced";
+}
+
+TEST_F(DriveRootRefusingFiles, BitmapTheUserCannotMakeEitherIsNamedInTheError)
+{
+    const auto picture = sandbox_.Write("a.jpg", testing_support::MakeJpeg(20, 10));
+    ASSERT_TRUE(CreateDirectoryA(perUserBitmap_.c_str(), nullptr)) << "a folder in the bitmap's place";
+    const auto error = Apply("1" + picture);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("Cannot create file \"" + perUserBitmap_ + "\". ")) << *error;
+    EXPECT_TRUE(ReadFile("c:\\tapeta.bmp") == "earlier") << "c:\\tapeta.bmp was replaced";
 }
 
 } // namespace

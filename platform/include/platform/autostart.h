@@ -10,11 +10,14 @@ namespace platform {
 // arguments.
 
 // Writes the entry, replacing one of the same name, and asks the system to
-// put it on disk. False when it cannot be written.
+// put it on disk. Where the system keeps entries for every user and for each
+// user (Windows), the entry goes to every user's when this user may write
+// that, else to his own, so that one of them starts the program. False when
+// it cannot be written.
 bool WriteAutostartEntry(const std::string& name, const std::string& program,
                          const std::vector<std::string>& arguments);
 
-// Deletes the entry when there is one and it may be deleted; says nothing
+// Deletes the entry, wherever it is, when it may be deleted; says nothing
 // either way.
 void DeleteAutostartEntry(const std::string& name);
 
