@@ -94,15 +94,18 @@ shows() {
     done
 }
 
+# Where Plasma lays its tiles out from: a tile in the middle of the screen;
+# the other desktops from the top-left corner.
+declare -A TILES_FROM_MIDDLE=([plasma]=1 [plasma-wayland]=1)
+
 # The points each alignment is judged by, on the output X Y W H, for a
 # picture LEFT|RIGHT 160x120: centred shows it in the middle and the
 # desktop's colour around it; stretched shows its left half at the left
 # corners and reaching the middle, its right half at the right corners;
 # tiled shows it at every corner and again every 160 pixels across and 120
-# down, from the top-left corner or (Plasma) from the middle: the colour at
-# the top-left point, one of the two, says which.
+# down, each point in the middle of a tile's half.
 points() {
-    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 grab=$8 width=$9 fill=${FILL[$HARNESS_DESKTOP]:-$HARNESS_BACKGROUND}
+    local alignment=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 fill=${FILL[$HARNESS_DESKTOP]:-$HARNESS_BACKGROUND}
     local cx=$((x + w / 2)) cy=$((y + h / 2)) near_x=$((x + w / 16)) far_x=$((x + w - w / 16))
     # Below GNOME's top bar and the note it shows a root user, above Plasma's panel.
     local top=$((y + h / 4)) bottom=$((y + h - h / 8))
@@ -116,11 +119,14 @@ points() {
         echo "$((cx - 20)) $cy $left"
         ;;
     tiled)
-        local first=$left second=$right
-        near "$(pixel_of "$grab" "$width" "$near_x" "$top")" "$right" && first=$right second=$left
-        echo "$near_x $top $first" "$((near_x + 80)) $top $second" "$((near_x + 160)) $top $first"
-        echo "$near_x $((top + 120)) $first" "$((near_x + 320)) $((top + 240)) $first"
-        echo "$far_x $bottom $second" "$near_x $bottom $first"
+        local origin=$x
+        [ -z "${TILES_FROM_MIDDLE[$HARNESS_DESKTOP]:-}" ] || origin=$((cx - 80))
+        # The first tile that begins on the output, and the last whole one.
+        local first=$((x + ((origin - x) % 160 + 160) % 160))
+        local last=$((first + (x + w - first) / 160 * 160 - 160))
+        echo "$((first + 40)) $top $left" "$((first + 120)) $top $right" "$((first + 200)) $top $left"
+        echo "$((first + 40)) $((top + 120)) $left" "$((first + 360)) $((top + 240)) $left"
+        echo "$((last + 120)) $bottom $right" "$((first + 40)) $bottom $left"
         ;;
     esac
 }
@@ -135,7 +141,7 @@ on_screen() {
     }
     while read -r output; do
         # shellcheck disable=SC2086
-        mapfile -t -O ${#list[@]} list < <(points "$2" $output "$3" "$4" "$grab" "$width" | tr ' ' '\n' | paste -d' ' - - -)
+        mapfile -t -O ${#list[@]} list < <(points "$2" $output "$3" "$4" | tr ' ' '\n' | paste -d' ' - - -)
     done < <(screen_outputs | head -n "$1")
     shows "$grab" "$width" "${list[@]}"
 }

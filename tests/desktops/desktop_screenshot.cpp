@@ -12,8 +12,8 @@
 // desktop_screenshot rgb FILE   the screen as raw 8-bit RGB rows; prints its width
 // desktop_screenshot png FILE   the screen as a PNG
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -50,9 +50,9 @@ QImage GnomeShellScreen(QDBusConnection& bus)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("screen.png"));
     // No cursor, no flash.
-    const QDBusMessage reply =
-        Call(bus, QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell/Screenshot"),
-             QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("Screenshot"), {false, false, file});
+    const QDBusMessage reply = Call(
+        bus, QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell/Screenshot"),
+        QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("Screenshot"), {false, false, file});
     if (reply.arguments().isEmpty() || !reply.arguments().first().toBool())
         throw std::runtime_error("GNOME Shell took no screenshot");
     QImage image(file);
@@ -103,10 +103,9 @@ private:
 QImage KWinScreen(QDBusConnection& bus)
 {
     Pipe pipe;
-    const QDBusMessage reply =
-        Call(bus, QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-             QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"),
-             {QVariantMap(), QVariant::fromValue(QDBusUnixFileDescriptor(pipe.writing()))});
+    const QDBusMessage reply = Call(bus, QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                                    QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"),
+                                    {QVariantMap(), QVariant::fromValue(QDBusUnixFileDescriptor(pipe.writing()))});
     // KWin holds its own copy of the pipe's end until it has written all.
     pipe.CloseWriting();
     const QByteArray pixels = pipe.ReadAll();

@@ -20,7 +20,7 @@
 # Sourced (`. tests/desktops/harness.sh`), it gives the same as functions:
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
 # screen_grab, pixel_of, screen_shot, screen_outputs, window_geometry,
-# pointer_click, wait_for; see each below.
+# pointer_click, pointer_move, wait_for; see each below.
 #
 # DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon
 # x11 gnome-wayland plasma-wayland; wlroots is sway with no background of its
@@ -686,6 +686,15 @@ pointer_click() {
     plasma-wayland) "$HARNESS_TOOLS/kwin_pointer" "$@" ;;
     sway | wlroots) harness_fail "headless sway has no pointer device" ;;
     *) xdotool mousemove "$1" "$2" click --repeat "$3" --delay 100 1 ;;
+    esac
+}
+
+# pointer_move X Y: the pointer moved to X,Y of the screen, where there is one.
+pointer_move() {
+    case $HARNESS_DESKTOP in
+    plasma-wayland) "$HARNESS_TOOLS/kwin_pointer" "$1" "$2" 0 ;;
+    sway | wlroots) ;;
+    *) xdotool mousemove "$1" "$2" ;;
     esac
 }
 

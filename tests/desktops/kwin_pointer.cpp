@@ -5,7 +5,8 @@
 // into the session.
 //
 // kwin_pointer X Y CLICKS   the pointer to X,Y of the screen, then CLICKS
-//                           clicks of the left button, 100 ms apart
+//                           clicks of the left button, 100 ms apart (none:
+//                           the pointer only moves)
 // kwin_pointer hold         a pointer device that stays until the program is
 //                           ended: KWin's virtual outputs come with no input
 //                           devices, and the seat has a pointer only while a
@@ -92,8 +93,10 @@ int main(int argc, char* argv[])
             usleep(100 * 1000);
         org_kde_kwin_fake_input_button(input.get(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
         org_kde_kwin_fake_input_button(input.get(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-        if (wl_display_roundtrip(display.get()) < 0)
+        if (wl_display_flush(display.get()) < 0)
             return Fail("the Wayland display did not answer");
     }
+    if (wl_display_roundtrip(display.get()) < 0)
+        return Fail("the Wayland display did not answer");
     return 0;
 }

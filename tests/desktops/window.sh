@@ -19,6 +19,11 @@ window_start() {
         why="its window did not show: $(tail -n 3 "$HARNESS_DIR/program.log")"
         return 1
     }
+    # The pointer comes to rest on a plain part of it, as a user's would.
+    # GNOME Shell on Xorg's dummy driver at times leaves a window it has just
+    # mapped black on the screen until the pointer moves, the window itself
+    # painted.
+    pointer_move $((window_x + 244)) $((window_y + 100))
 }
 
 window_found() {
