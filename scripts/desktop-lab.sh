@@ -34,6 +34,9 @@ scripts/build.sh
 
 . tests/desktops/harness.sh
 . tests/desktops/window.sh
+# GNOME's and Plasma's outputs large enough for the program's window beside
+# their panels.
+HARNESS_OUTPUT_SIZE=([plasma]=1024x768 [plasma-wayland]=1024x768 [gnome]=1024x768 [gnome-wayland]=1024x768)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/desktop-lab.XXXXXX")
 chmod 755 "$work"
@@ -293,22 +296,19 @@ check_window() {
 }
 
 # The window's transparency over a red wallpaper: at its lowest opacity (150)
-# every point the window's colour blended with the red, at 255 its own
-# colour.
+# every point the window's colour blended with the red. (At 255, the window's
+# own colour, check_window has seen.)
 check_transparency() {
     solid_wallpaper ff0000 || return
-    local opacity
-    for opacity in 255 150; do
-        window_opacity_settings "$app" "$opacity"
-        window_start "$app" || return
-        local expected=$WINDOW_COLOUR
-        [ "$opacity" = 255 ] || expected=$(blend "$opacity" "$WINDOW_COLOUR")
-        wait_for 10 window_shows "$expected" || {
-            why="at opacity $opacity the window shows$seen, not $expected"
-            return 1
-        }
-        window_stop
-    done
+    window_opacity_settings "$app" 150
+    window_start "$app" || return
+    local expected
+    expected=$(blend 150 "$WINDOW_COLOUR")
+    wait_for 10 window_shows "$expected" || {
+        why="at opacity 150 the window shows$seen, not $expected"
+        return 1
+    }
+    window_stop
 }
 
 # The first log-on of a day in the each-new-day mode: its change run shows
@@ -360,7 +360,7 @@ mark_check() {
 }
 
 run_desktop() {
-    local desktop=$1 status=0 alignment pair times=()
+    local desktop=$1 status=0 alignment pair times=() began=$SECONDS
     echo "lab: $desktop" >&2
     VERSION[$desktop]=$(dpkg-query -W -f='${Version}' "${HARNESS_PACKAGE[$desktop]}" 2>/dev/null | sed 's/^[0-9]*://; s/-[^-]*$//; s/+.*//')
     desktop_start "$desktop" 2 2>"$work/start.log" || status=$?
@@ -413,6 +413,7 @@ run_desktop() {
     mark_check "$desktop" outputs check_two_outputs
     mark_check "$desktop" log-on check_second_log_on
     desktop_stop
+    echo "lab: $desktop took $((SECONDS - began)) s" >&2
     if [ -n "$HARNESS_LEFT" ]; then
         why="its session left running: $(tr '\n' ' ' <<<"$HARNESS_LEFT")"
         mark "$desktop" ended failed

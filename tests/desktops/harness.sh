@@ -34,9 +34,10 @@
 # refuses root), its screen read with grim. GNOME Shell and KWin run headless
 # on Wayland, their screens read through their own screenshot interfaces by
 # the lab's tool desktop_screenshot, and KWin's pointer moved by kwin_pointer
-# (both built into build/tests, or HARNESS_TOOLS). Outputs are 640x480, for
-# GNOME and Plasma 1024x768, where their panels leave room for the program's
-# window. Every process started is ended by its own process group's id.
+# (both built into build/tests, or HARNESS_TOOLS). Outputs are 640x480, or
+# 1024x768 where HARNESS_OUTPUT_SIZE[DESKTOP] says so (the lab's GNOME and
+# Plasma rows, where the program's window must fit beside their panels).
+# Every process started is ended by its own process group's id.
 
 # The desktops' own background colour: shown around a centred picture, and
 # before any picture is set.
@@ -57,10 +58,9 @@ declare -A HARNESS_CURRENT_DESKTOP=(
 )
 # The Wayland sessions; the others are X11 ones.
 declare -A HARNESS_WAYLAND=([sway]=1 [wlroots]=1 [gnome-wayland]=1 [plasma-wayland]=1)
-# Each output's size, where not 640x480.
-declare -A HARNESS_OUTPUT_SIZE=([plasma]=1024x768 [gnome]=1024x768 [gnome-wayland]=1024x768
-    [plasma-wayland]=1024x768)
-# Xorg's modes for them (cvt's).
+# Each output's size, where a caller asks for another than 640x480.
+declare -A HARNESS_OUTPUT_SIZE=()
+# Xorg's modes for the sizes (cvt's).
 declare -A HARNESS_MODELINE=([640x480]="23.75 640 664 720 800 480 483 487 500 -hsync +vsync"
     [1024x768]="63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync")
 # The lab's tools for the desktops that answer only the programs they trust.
