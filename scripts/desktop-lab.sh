@@ -288,8 +288,9 @@ check_window() {
     }
     if [ -n "$screenshots" ]; then
         local margin=24
+        local size=$((window_width + 2 * margin))x$((window_height + window_top + 2 * margin))
         screen_shot "$work/window.png" &&
-            convert "$work/window.png" -crop "$((window_width + 2 * margin))x$((window_height + window_top + 2 * margin))+$((window_x - margin))+$((window_y - window_top - margin))" \
+            convert "$work/window.png" -crop "$size+$((window_x - margin))+$((window_y - window_top - margin))" \
                 +repage "docs/window-$HARNESS_DESKTOP.png"
     fi
     window_stop
