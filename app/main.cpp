@@ -51,8 +51,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     // Qt aborts with a core dump when its platform cannot start.
-    if (!WindowCanBeShown(arguments))
+    const std::string platform = WindowPlatform(arguments);
+    if (platform.empty())
         return RunWithoutDisplay(first);
 
-    return RunWindowModule(argc, argv);
+    return RunWindowModule(argc, argv, platform);
 }

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <iostream>
@@ -30,8 +31,11 @@ int Refuse(const std::string& message)
 
 } // namespace
 
-int RunWindowModule(int argc, char* argv[])
+int RunWindowModule(int argc, char* argv[], const std::string& platform)
 {
+    // Qt takes the plugin from here when the command line names none; by
+    // itself it would try another order than the program chose.
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // Installed, the module lies in the program's own folder under the
     // library folder; in the build folder (and beside a copied program) it
     // lies beside the program. Both are found from where the program is, so

@@ -2,8 +2,9 @@
 
 #include "window.h"
 
-// One executable on Windows: the window part is linked in.
-int RunWindowModule(int argc, char* argv[])
+// One executable on Windows: the window part is linked in, with the one
+// platform plugin Qt has there.
+int RunWindowModule(int argc, char* argv[], const std::string&)
 {
     return MorvelantRunWindow(argc, argv);
 }

@@ -25,20 +25,23 @@ std::string OptionValue(const std::vector<std::string>& arguments, std::string_v
     return value;
 }
 
-// Qt's choice of platform plugins, as its list "name[:options];name...": the
-// command line, then QT_QPA_PLATFORM, then Wayland first in a Wayland session
-// other than GNOME's, else the plugin Qt was built to start with.
+// The platform plugins to try, as Qt's list "name[:options];name...": the
+// command line's, then QT_QPA_PLATFORM's, then in a Wayland session
+// (WAYLAND_DISPLAY, or XDG_SESSION_TYPE wayland) Wayland first, as Qt 6
+// tries, and X (XWayland) after; but on GNOME X first. GNOME draws no title
+// bar on a Wayland window, so Qt draws its own there, foreign to GNOME and
+// to nothing else on the screen; on XWayland GNOME frames the window as
+// every other X program's. Elsewhere the plugin Qt was built to start with.
 std::string PlatformPlugins(const std::vector<std::string>& arguments)
 {
     if (std::string plugins = OptionValue(arguments, "-platform"); !plugins.empty())
         return plugins;
     if (std::string plugins = Environment("QT_QPA_PLATFORM"); !plugins.empty())
         return plugins;
-    if (Environment("XDG_SESSION_TYPE") == "wayland") {
+    if (!Environment("WAYLAND_DISPLAY").empty() || Environment("XDG_SESSION_TYPE") == "wayland") {
         const bool gnome = platform::AsciiLower(Environment("XDG_CURRENT_DESKTOP")).find("gnome") != std::string::npos
                            || platform::AsciiLower(Environment("DESKTOP_SESSION")).find("gnome") != std::string::npos;
-        if (!gnome)
-            return "wayland;xcb";
+        return gnome ? "xcb;wayland" : "wayland;xcb";
     }
     return MORVELANT_QT_DEFAULT_PLATFORM;
 }
@@ -57,7 +60,7 @@ bool PluginCanStart(std::string_view plugin, const std::string& x11Display)
 
 } // namespace
 
-bool WindowCanBeShown(const std::vector<std::string>& arguments)
+std::string WindowPlatform(const std::vector<std::string>& arguments)
 {
     // Each plugin is tried in turn, as Qt does.
     const std::string plugins = PlatformPlugins(arguments);
@@ -65,10 +68,10 @@ bool WindowCanBeShown(const std::vector<std::string>& arguments)
     std::string_view list = plugins;
     while (true) {
         const auto end = list.find(';');
-        if (PluginCanStart(list.substr(0, end), x11Display))
-            return true;
+        if (const std::string_view plugin = list.substr(0, end); PluginCanStart(plugin, x11Display))
+            return std::string(plugin);
         if (end == std::string_view::npos)
-            return false;
+            return {};
         list.remove_prefix(end + 1);
     }
 }

@@ -23,6 +23,9 @@ packages=(
     # the window's transparency seen on them: a virtual keyboard for sway, jq
     # to find the window in sway's tree, an X11 compositing manager
     wtype jq xcompmgr
+    # the desktop lab's pointer on KWin's Wayland session, through its fake
+    # input protocol
+    libwayland-dev plasma-wayland-protocols
     # runs the script sent to a stand-in Plasma shell, in the engine Plasma uses
     qt6-declarative-dev
     # the X server: its pixel formats, for the converted bitmap's depth,

@@ -13,8 +13,13 @@ packages=(
     xserver-xorg-video-dummy
     # KDE Plasma: the shell and the wallpaper plugin of the desktop containment
     plasma-workspace plasma-desktop
-    # GNOME Shell in X11 mode on Mesa's software renderer
-    gnome-shell gnome-settings-daemon libgl1-mesa-dri
+    # KDE Plasma's compositors: KWin on X11, and on Wayland with XWayland
+    kwin-x11 kwin-wayland
+    # Plasma's shell and KDE's programs as Wayland clients: Qt 5's Wayland plugin
+    qtwayland5
+    # GNOME Shell in X11 mode and on Wayland (XWayland beside it) on Mesa's
+    # software renderer
+    gnome-shell gnome-settings-daemon libgl1-mesa-dri xwayland
     # Cinnamon: its session manager, which starts the shell and the settings
     # daemon that draws the background
     cinnamon cinnamon-session cinnamon-settings-daemon

@@ -58,7 +58,12 @@ private:
 
 WindowOpacity::Way WindowOpacity::ForPlatform()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Way::ClientSide : Way::WindowProperty;
+    // A window on XWayland is composited by the Wayland compositor, which
+    // need not honour X11's opacity property (GNOME's does not), but blends
+    // a surface's alpha channel as any other.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+                         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return wayland ? Way::ClientSide : Way::WindowProperty;
 }
 
 WindowOpacity::WindowOpacity(QWidget* window, Way way) : window_(window)

@@ -6,13 +6,13 @@ class QWidget;
 // A window's own transparency, 0 (transparent) to 255 (opaque). Windows and
 // X11 blend a window with what lies behind it from a property of the window
 // (the layered window; the opacity property, which a compositing manager
-// honours). The Wayland protocol has no such request: there the window gets
-// a surface with an alpha channel and paints itself translucent, which every
-// compositor blends.
+// honours). The Wayland protocol has no such request: there, and on XWayland
+// in a Wayland session, the window gets a surface with an alpha channel and
+// paints itself translucent, which every compositor blends.
 class WindowOpacity {
 public:
     enum class Way { WindowProperty, ClientSide };
-    // The way of the platform Qt runs on.
+    // The way of the platform Qt runs on, and of the session.
     static Way ForPlatform();
 
     // Once the window's controls exist and before it is first shown: a

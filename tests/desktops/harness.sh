@@ -19,34 +19,52 @@
 #
 # Sourced (`. tests/desktops/harness.sh`), it gives the same as functions:
 # desktop_start DESKTOP [OUTPUTS], desktop_restart, desktop_stop,
-# screen_grab, pixel_of, screen_shot, screen_outputs, wait_for; see each below.
+# screen_grab, pixel_of, screen_shot, screen_outputs, window_geometry,
+# pointer_click, pointer_move, wait_for; see each below.
 #
 # DESKTOP is one of xfce lxde lxqt mate plasma gnome sway wlroots cinnamon
-# x11; wlroots is sway with no background of its own and no SWAYSOCK, a
-# compositor without a wallpaper command as Hyprland or river are; x11 is the
-# X server alone, as under i3, openbox or fluxbox, with no desktop named in
-# XDG_CURRENT_DESKTOP, and a new log-on is a new X server. Every
-# session has its own folder (HOME and the XDG folders inside it), its own
-# session bus, and XDG_CURRENT_DESKTOP. The X11 desktops run on Xvfb on a free
-# display, 640x480, or with two outputs side by side on Xorg's dummy driver,
-# 640x480 each. sway runs headless with the pixman renderer as nobody (it refuses
-# root), with one or two 640x480 outputs side by side, its screen read with
-# grim. Every process started is ended by its own process group's id.
+# x11 gnome-wayland plasma-wayland; wlroots is sway with no background of its
+# own and no SWAYSOCK, a compositor without a wallpaper command as Hyprland or
+# river are; x11 is the X server alone, as under i3, openbox or fluxbox, with
+# no desktop named in XDG_CURRENT_DESKTOP, and a new log-on is a new X server.
+# Every session has its own folder (HOME and the XDG folders inside it), its
+# own session bus, XDG_CURRENT_DESKTOP and XDG_SESSION_TYPE. The X11 desktops
+# run on Xvfb on a free display, or with two outputs side by side on Xorg's
+# dummy driver. sway runs headless with the pixman renderer as nobody (it
+# refuses root), its screen read with grim. GNOME Shell and KWin run headless
+# on Wayland, their screens read through their own screenshot interfaces by
+# the lab's tool desktop_screenshot, and KWin's pointer moved by kwin_pointer
+# (both built into build/tests, or HARNESS_TOOLS). Outputs are 640x480, or
+# 1024x768 where HARNESS_OUTPUT_SIZE[DESKTOP] says so (the lab's GNOME and
+# Plasma rows, where the program's window must fit beside their panels).
+# Every process started is ended by its own process group's id.
 
 # The desktops' own background colour: shown around a centred picture, and
 # before any picture is set.
 HARNESS_BACKGROUND=204060
 
-# What the X11 desktops need from X, and which program draws each desktop.
+# Which program draws each desktop (its package's version is the desktop's),
+# and what else the desktop needs installed.
 declare -A HARNESS_PACKAGE=(
     [xfce]=xfdesktop4 [lxde]=pcmanfm [lxqt]=pcmanfm-qt [mate]=caja
     [plasma]=plasma-workspace [gnome]=gnome-shell [sway]=sway [wlroots]=sway [cinnamon]=cinnamon
-    [x11]=xserver-xorg-core
+    [x11]=xserver-xorg-core [gnome-wayland]=gnome-shell [plasma-wayland]=plasma-workspace
 )
+declare -A HARNESS_NEEDS=([plasma]=kwin-x11 [gnome-wayland]=xwayland [plasma-wayland]="kwin-wayland qtwayland5")
 declare -A HARNESS_CURRENT_DESKTOP=(
     [xfce]=XFCE [lxde]=LXDE [lxqt]=LXQt [mate]=MATE
     [plasma]=KDE [gnome]=GNOME [sway]=sway [wlroots]=wlroots [cinnamon]=X-Cinnamon [x11]=
+    [gnome-wayland]=GNOME [plasma-wayland]=KDE
 )
+# The Wayland sessions; the others are X11 ones.
+declare -A HARNESS_WAYLAND=([sway]=1 [wlroots]=1 [gnome-wayland]=1 [plasma-wayland]=1)
+# Each output's size, where a caller asks for another than 640x480.
+declare -A HARNESS_OUTPUT_SIZE=()
+# Xorg's modes for the sizes (cvt's).
+declare -A HARNESS_MODELINE=([640x480]="23.75 640 664 720 800 480 483 487 500 -hsync +vsync"
+    [1024x768]="63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync")
+# The lab's tools for the desktops that answer only the programs they trust.
+HARNESS_TOOLS=${HARNESS_TOOLS:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/tests}
 
 # wait_for SECONDS COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds; fails when it has not within SECONDS.
@@ -133,13 +151,15 @@ harness_x() {
         harness_spawn xorg Xorg -displayfd 3 -noreset -nolisten tcp -config "$HARNESS_DIR/xorg.conf" \
             -logfile "$HARNESS_DIR/xorg-server.log" 3>"$file"
     else
-        harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX -screen 0 640x480x24 3>"$file"
+        harness_spawn xvfb Xvfb -displayfd 3 -noreset -nolisten tcp +extension GLX \
+            -screen 0 "${HARNESS_WIDTH}x${HARNESS_HEIGHT}x24" 3>"$file"
     fi
     HARNESS_X=$harness_pid
     wait_for 10 grep -q . "$file" || harness_fail "the X server did not start" || return
     export DISPLAY=:$(head -n 1 "$file")
     if [ "$HARNESS_OUTPUTS" = 2 ]; then
-        xrandr --addmode DUMMY1 640x480_60 && xrandr --output DUMMY1 --mode 640x480_60 --right-of DUMMY0 || return
+        local mode=${HARNESS_WIDTH}x${HARNESS_HEIGHT}_60
+        xrandr --addmode DUMMY1 "$mode" && xrandr --output DUMMY1 --mode "$mode" --right-of DUMMY0 || return
         # The dummy driver reports the output connected only when probed
         # again; GTK and Qt read the state last probed, and would see one.
         xrandr --query >/dev/null
@@ -147,7 +167,8 @@ harness_x() {
 }
 
 harness_xorg_config() {
-    cat <<'END'
+    local size=${HARNESS_WIDTH}x${HARNESS_HEIGHT}
+    cat <<END
 Section "Device"
     Identifier "dummy"
     Driver "dummy"
@@ -157,7 +178,7 @@ Section "Monitor"
     Identifier "monitor"
     HorizSync 5.0-100.0
     VertRefresh 5.0-200.0
-    Modeline "640x480_60" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync
+    Modeline "${size}_60" ${HARNESS_MODELINE[$size]}
 EndSection
 Section "Screen"
     Identifier "screen"
@@ -166,8 +187,8 @@ Section "Screen"
     DefaultDepth 24
     SubSection "Display"
         Depth 24
-        Modes "640x480_60"
-        Virtual 1280 480
+        Modes "${size}_60"
+        Virtual $((2 * HARNESS_WIDTH)) $HARNESS_HEIGHT
     EndSubSection
 EndSection
 END
@@ -181,10 +202,14 @@ desktop_start() {
     HARNESS_OUTPUTS=${2:-1}
     local package=${HARNESS_PACKAGE[$HARNESS_DESKTOP]:-}
     [ -n "$package" ] || harness_fail "no desktop called $HARNESS_DESKTOP" || return
-    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
-        echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
-        return 77
-    fi
+    for package in $package ${HARNESS_NEEDS[$HARNESS_DESKTOP]:-}; do
+        if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+            echo "skipped: $package is not installed (scripts/lab-deps.sh installs it)" >&2
+            return 77
+        fi
+    done
+    local size=${HARNESS_OUTPUT_SIZE[$HARNESS_DESKTOP]:-640x480}
+    HARNESS_WIDTH=${size%x*} HARNESS_HEIGHT=${size#*x}
     HARNESS_DIR=$(mktemp -d "${TMPDIR:-/tmp}/desktop-$HARNESS_DESKTOP.XXXXXX")
     HARNESS_PIDS=()
     # sway's own programs, run as nobody, read what the session holds.
@@ -193,12 +218,14 @@ desktop_start() {
     export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
     export XDG_RUNTIME_DIR=$HARNESS_DIR/runtime
     export XDG_CURRENT_DESKTOP=${HARNESS_CURRENT_DESKTOP[$HARNESS_DESKTOP]}
+    export XDG_SESSION_TYPE=x11 HARNESS_SCREEN=x11
+    [ -z "${HARNESS_WAYLAND[$HARNESS_DESKTOP]:-}" ] || XDG_SESSION_TYPE=wayland HARNESS_SCREEN=grim
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SYSTEM_BUS_ADDRESS DESKTOP_SESSION KDE_SESSION_VERSION GSETTINGS_BACKEND \
-        HYPRLAND_INSTANCE_SIGNATURE QT_QPA_PLATFORM
+        HYPRLAND_INSTANCE_SIGNATURE QT_QPA_PLATFORM XAUTHORITY
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # The bus after the display: the services it starts inherit DISPLAY.
-    if [ "${HARNESS_PACKAGE[$HARNESS_DESKTOP]}" != sway ]; then
+    if [ "$XDG_SESSION_TYPE" = x11 ]; then
         harness_x || return
     fi
     harness_bus session || return
@@ -323,6 +350,13 @@ harness_window_of() {
     xdotool search --onlyvisible --classname "$1" >/dev/null 2>&1
 }
 
+# KWin, Plasma's window manager and compositor: the title bars, and the
+# window's opacity.
+harness_session_plasma() {
+    LIBGL_ALWAYS_SOFTWARE=1 harness_spawn kwin kwin_x11 --replace
+    wait_for 30 harness_has_name org.kde.KWin || harness_fail "KWin did not start"
+}
+
 harness_start_plasma() {
     QT_QUICK_BACKEND=software KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true \
         harness_spawn plasmashell plasmashell --no-respawn
@@ -406,6 +440,96 @@ harness_gnome_leave_overview() {
         harness_gnome_overview false
 }
 
+# GNOME Shell on Wayland: headless, its outputs virtual monitors, with
+# XWayland beside it, whose DISPLAY it gives its session's programs.
+harness_session_gnome-wayland() {
+    harness_tools && harness_session_gnome
+}
+
+harness_start_gnome-wayland() {
+    local monitors=() i
+    for ((i = 0; i < HARNESS_OUTPUTS; i++)); do
+        monitors+=(--virtual-monitor "${HARNESS_WIDTH}x$HARNESS_HEIGHT")
+    done
+    # Without /run/systemd it does not wait for a logind session. It starts
+    # XWayland only in a /tmp/.X11-unix that everyone may write in, as
+    # systemd makes it; a private one is, and the X clients outside reach
+    # XWayland through its abstract socket.
+    LIBGL_ALWAYS_SOFTWARE=1 harness_spawn gnome-shell unshare -m sh -c '
+        [ ! -d /run/systemd ] || mount -t tmpfs none /run/systemd
+        mount -t tmpfs -o mode=1777 none /tmp/.X11-unix
+        exec gnome-shell --wayland --headless "$@"' gnome-shell "${monitors[@]}"
+    HARNESS_COMPONENT=$harness_pid
+    wait_for 60 harness_gnome_overview true || harness_fail "gnome-shell did not start" || return
+    harness_gnome_displays || return
+    wait_for 30 harness_gnome_leave_overview || harness_fail "gnome-shell stayed in its overview"
+}
+
+# The displays the GNOME Shell started last names in its log, and XWayland's
+# key.
+harness_gnome_displays() {
+    local log=$HARNESS_DIR/gnome-shell.log
+    export DISPLAY WAYLAND_DISPLAY XAUTHORITY
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$log" | tail -n 1)
+    WAYLAND_DISPLAY=$(sed -n "s/.*Using Wayland display name '\(.*\)'.*/\1/p" "$log" | tail -n 1)
+    # shellcheck disable=SC2012
+    XAUTHORITY=$(ls -t "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+    [ -n "$DISPLAY" ] && [ -n "$WAYLAND_DISPLAY" ] && [ -n "$XAUTHORITY" ] ||
+        harness_fail "gnome-shell named no displays"
+}
+
+# KDE Plasma on Wayland: KWin headless with virtual outputs, then Plasma's
+# shell in it as in X11 mode. /usr/bin/kwin_wayland carries a file
+# capability (cap_sys_resource) outside what this machine lets a program
+# gain, so that every start of it fails with "Operation not permitted"; a
+# copy, which has none, runs.
+harness_session_plasma-wayland() {
+    harness_tools || return
+    harness_kwin_grants
+    cp /usr/bin/kwin_wayland "$HARNESS_DIR/kwin_wayland"
+    harness_spawn kwin "$HARNESS_DIR/kwin_wayland" --virtual --width "$HARNESS_WIDTH" --height "$HARNESS_HEIGHT" \
+        --output-count "$HARNESS_OUTPUTS" --socket wayland-0
+    wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-0" || harness_fail "KWin did not start" || return
+    wait_for 30 harness_has_name org.kde.KWin || harness_fail "KWin did not start" || return
+    export WAYLAND_DISPLAY=wayland-0
+    harness_spawn kwin-pointer "$HARNESS_TOOLS/kwin_pointer" hold
+    # As Plasma's session does: the services the bus starts are Wayland
+    # clients too.
+    dbus-update-activation-environment WAYLAND_DISPLAY XDG_SESSION_TYPE
+}
+
+harness_start_plasma-wayland() {
+    harness_start_plasma
+}
+
+# KWin lets a program use its screenshot interface and its fake input only
+# when the program's desktop entry, found by the program's path in Exec=,
+# asks for them: so it lets Spectacle. The session's entries for the lab's
+# tools.
+harness_kwin_grants() {
+    local applications=$XDG_DATA_HOME/applications
+    mkdir -p "$applications"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        desktop_screenshot "$HARNESS_TOOLS/desktop_screenshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
+        >"$applications/harness-desktop-screenshot.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        kwin_pointer "$HARNESS_TOOLS/kwin_pointer" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input \
+        >"$applications/harness-kwin-pointer.desktop"
+}
+
+# The lab's tools for the desktops that answer only programs they trust; they
+# read the screen there.
+harness_tools() {
+    local tool
+    for tool in desktop_screenshot kwin_pointer; do
+        if [ ! -x "$HARNESS_TOOLS/$tool" ]; then
+            echo "skipped: $HARNESS_TOOLS/$tool is not built (scripts/build.sh builds it)" >&2
+            return 77
+        fi
+    done
+    HARNESS_SCREEN=bus
+}
+
 # harness_sway_config [LINE]: the outputs, and LINE.
 harness_sway_config() {
     mkdir -p "$XDG_CONFIG_HOME/sway"
@@ -464,14 +588,18 @@ harness_sway_socket() {
 
 # screen_grab FILE: the whole screen as raw 8-bit RGB rows; prints its width.
 screen_grab() {
-    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    case $HARNESS_SCREEN in
+    grim)
         grim -t ppm "$1.ppm" 2>/dev/null && convert "$1.ppm" -depth 8 "rgb:$1" || return
         sed -n '2{s/ .*//p;q}' "$1.ppm"
         rm -f "$1.ppm"
-    else
+        ;;
+    bus) "$HARNESS_TOOLS/desktop_screenshot" rgb "$1" 2>/dev/null ;;
+    *)
         import -silent -window root -depth 8 "rgb:$1" || return
         xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x.*/\1/p'
-    fi
+        ;;
+    esac
 }
 
 # pixel_of FILE WIDTH X Y: the colour at X,Y of a grab, as rrggbb.
@@ -481,17 +609,93 @@ pixel_of() {
 
 # screen_shot FILE: the whole screen as a PNG.
 screen_shot() {
-    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        grim "$1"
-    else
-        import -silent -window root "$1"
-    fi
+    case $HARNESS_SCREEN in
+    grim) grim "$1" ;;
+    bus) "$HARNESS_TOOLS/desktop_screenshot" png "$1" ;;
+    *) import -silent -window root "$1" ;;
+    esac
 }
 
 # screen_outputs: one line per output as X Y WIDTH HEIGHT.
 screen_outputs() {
     local x
-    for ((x = 0; x < HARNESS_OUTPUTS * 640; x += 640)); do echo "$x 0 640 480"; done
+    for ((x = 0; x < HARNESS_OUTPUTS * HARNESS_WIDTH; x += HARNESS_WIDTH)); do
+        echo "$x 0 $HARNESS_WIDTH $HARNESS_HEIGHT"
+    done
+}
+
+# window_geometry PID: the client area of the window of the program PID whose
+# title begins with "Morvelant", as "X Y WIDTH HEIGHT TOP" on the screen, TOP
+# the height of the frame above it (its title bar), whoever draws it; fails
+# while that window does not show.
+window_geometry() {
+    case $HARNESS_DESKTOP in
+    sway | wlroots) harness_sway_window "$1" ;;
+    plasma-wayland) harness_kwin_window "$1" ;;
+    # GNOME's Wayland session too: the program's window is XWayland's there.
+    *) harness_x11_window "$1" ;;
+    esac
+}
+
+harness_x11_window() {
+    local window info extents
+    window=$(xdotool search --onlyvisible --pid "$1" --name '^Morvelant' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || return 1
+    info=$(xwininfo -id "$window") || return 1
+    # _NET_FRAME_EXTENTS: left, right, top, bottom; none without a window manager.
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+    echo "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
+        "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" \
+        "$(sed -n 's/^ *Width: *//p' <<<"$info")" "$(sed -n 's/^ *Height: *//p' <<<"$info")" \
+        "$(cut -d, -f3 <<<"${extents:-0,0,0,0}")"
+}
+
+harness_sway_window() {
+    swaymsg -t get_tree | jq -er --argjson pid "$1" '[.. | objects | select(.pid? == $pid and (.name? // "" | startswith("Morvelant")))]
+        | first | select(. != null) | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.window_rect.y)"'
+}
+
+# A script in KWin prints the window's place into KWin's log.
+harness_kwin_window() {
+    local asked=$EPOCHREALTIME log=$HARNESS_DIR/kwin.log id place
+    local script=$HARNESS_DIR/window-$asked.js
+    cat >"$script" <<END
+workspace.clientList().forEach(function (w) {
+    if (w.pid === $1 && w.caption.indexOf("Morvelant") === 0) {
+        var client = w.bufferGeometry;
+        print("harness-window $asked", client.x, client.y, client.width, client.height, client.y - w.frameGeometry.y);
+    }
+});
+print("harness-window $asked end");
+END
+    id=$(dbus-send --session --print-reply=literal --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+        "string:$script" "string:harness-window-$asked" | awk '{ print $NF }') || return
+    dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+    wait_for 5 grep -q "harness-window $asked end" "$log"
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
+        "string:harness-window-$asked" >/dev/null
+    rm -f "$script"
+    place=$(sed -n "s/^js: harness-window $asked \([0-9].*\)/\1/p" "$log" | head -n 1)
+    [ -n "$place" ] && echo "$place"
+}
+
+# pointer_click X Y CLICKS: the pointer moved to X,Y of the screen, then
+# CLICKS clicks of its left button.
+pointer_click() {
+    case $HARNESS_DESKTOP in
+    plasma-wayland) "$HARNESS_TOOLS/kwin_pointer" "$@" ;;
+    sway | wlroots) harness_fail "headless sway has no pointer device" ;;
+    *) xdotool mousemove "$1" "$2" click --repeat "$3" --delay 100 1 ;;
+    esac
+}
+
+# pointer_move X Y: the pointer moved to X,Y of the screen, where there is one.
+pointer_move() {
+    case $HARNESS_DESKTOP in
+    plasma-wayland) "$HARNESS_TOOLS/kwin_pointer" "$1" "$2" 0 ;;
+    sway | wlroots) ;;
+    *) xdotool mousemove "$1" "$2" ;;
+    esac
 }
 
 harness_main() {
@@ -539,7 +743,7 @@ harness_main() {
 harness_ready() {
     local variable
     for variable in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP \
-        DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK; do
+        XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK HARNESS_SCREEN; do
         [ -n "${!variable:-}" ] && echo "$variable=${!variable}"
     done
     echo ready

@@ -18,12 +18,9 @@ program=$1
 session=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/harness.sh"
+. "$here/window.sh"
 HARNESS_BACKGROUND=ff0000
 
-# Points of the window that show its own colour, in the window, and that
-# colour.
-window_points=("244 100" "585 300")
-window_colour=afb6cf
 # The slider's thumb at its top end (150) and the slider's bottom (255).
 slider_x=468 slider_top=32 slider_bottom=150
 
@@ -33,121 +30,58 @@ fail() {
     failures=$((failures + 1))
 }
 
-app=
 helper=
 cleanup() {
-    stop_window
+    window_stop
     [ -z "$helper" ] || kill -- "-$helper" 2>/dev/null || true
     # Nothing to stop when the desktop did not start.
     [ -z "${HARNESS_DIR:-}" ] || desktop_stop
 }
 trap cleanup EXIT
 
-# blend OPACITY COLOUR: COLOUR at OPACITY over the red background, as rrggbb.
-blend() {
-    local a=$1 colour=$2 i c under=(255 0 0) out=
-    for i in 0 1 2; do
-        c=$((16#${colour:i*2:2}))
-        out+=$(printf %02x $(((a * c + (255 - a) * under[i] + 127) / 255)))
-    done
-    echo "$out"
-}
-
-# near COLOUR COLOUR: within 3 levels in every channel.
-near() {
-    local i a b
-    for i in 0 2 4; do
-        a=$((16#${1:i:2})) b=$((16#${2:i:2}))
-        [ $((a > b ? a - b : b - a)) -le 3 ] || return 1
-    done
-}
-
-grab() {
-    grab_file=$HARNESS_DIR/grab
-    grab_width=$(screen_grab "$grab_file")
-}
-
-# shows COLOUR: every window point shows COLOUR on the screen; sets seen.
-# Returns 2 when the screen cannot be read.
-shows() {
-    local point x y
-    grab || return 2
-    seen=
-    for point in "${window_points[@]}"; do
-        read -r x y <<<"$point"
-        seen+=" $(pixel_of "$grab_file" "$grab_width" $((wx + x)) $((wy + y)))"
-    done
-    for colour in $seen; do
-        near "$colour" "$1" || return 1
-    done
-}
-
 shows_not() {
     local status=0
-    shows "$1" || status=$?
+    window_shows "$1" || status=$?
     [ "$status" -eq 1 ]
 }
 
 # expect WHAT COLOUR: the window points come to show COLOUR.
 expect() {
-    wait_for 10 shows "$2" || fail "$1: the window shows$seen, not $2"
+    wait_for 10 window_shows "$2" || fail "$1: the window shows$seen, not $2"
 }
 
 # every_pixel_blended WHAT: no pixel of the window is brighter in green than
 # any colour blended at 150 with the red can be, as one repainted opaque
 # would be (its ground, lists, fields and buttons all are).
 every_pixel_blended() {
-    local height greenest
-    grab || {
+    local grab=$HARNESS_DIR/grab width height greenest
+    width=$(screen_grab "$grab") || {
         fail "$1: the screen could not be read"
         return 0
     }
-    height=$(($(stat -c %s "$grab_file") / 3 / grab_width))
-    greenest=$(convert -size "${grab_width}x$height" -depth 8 "rgb:$grab_file" -crop "598x408+$wx+$wy" \
+    height=$(($(stat -c %s "$grab") / 3 / width))
+    greenest=$(convert -size "${width}x$height" -depth 8 "rgb:$grab" -crop "598x408+$window_x+$window_y" \
         -format '%[fx:round(255*maxima.g)]' info:)
     [ "$greenest" -le $((150 + 2)) ] || fail "$1: a part of the window is opaque (green up to $greenest)"
 }
 
 install_program() {
-    mkdir -p "$HARNESS_DIR/app" "$HARNESS_DIR/work"
+    mkdir -p "$HARNESS_DIR/app"
     cp "$program" "$HARNESS_DIR/app/"
     local module
     module="$(dirname "$program")/morvelant-window.so"
     [ ! -e "$module" ] || cp "$module" "$HARNESS_DIR/app/"
+    app=$HARNESS_DIR/app/morvelant
 }
 
-# start_window STORED: the window opened on settings holding "Przezroczystosc"
-# STORED; sets wx, wy, its place on the screen.
+# start_window STORED: the window opened on settings holding
+# "Przezroczystosc" STORED.
 start_window() {
-    printf '[MainForm]\nStatus=1\nPrzezroczystosc=%s\n' "$1" >"$HARNESS_DIR/app/morvelant.ini"
-    (cd "$HARNESS_DIR/work" && exec setsid "$HARNESS_DIR/app/morvelant") >>"$HARNESS_DIR/program.log" 2>&1 &
-    app=$!
-    wait_for 30 window_place || {
-        fail "the window did not show: $(cat "$HARNESS_DIR/program.log")"
+    window_opacity_settings "$app" "$1"
+    window_start "$app" || {
+        fail "$why"
         return 1
     }
-}
-
-stop_window() {
-    [ -n "$app" ] || return 0
-    kill -- "-$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    app=
-}
-
-window_place() {
-    local place
-    if [ "$session" = wayland ]; then
-        place=$(swaymsg -t get_tree | jq -r '.. | objects | select(.app_id? == "example.morvelant.morvelant")
-            | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"')
-    else
-        local window
-        window=$(xdotool search --onlyvisible --pid "$app" --name '^Morvelant' 2>/dev/null | head -n 1)
-        [ -n "$window" ] || return 1
-        place=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^[XY]=//p' | paste -sd' ')
-    fi
-    [ -n "$place" ] || return 1
-    read -r wx wy <<<"$place"
 }
 
 # A key on the focused window, through a virtual keyboard.
@@ -162,47 +96,47 @@ check_wayland() {
     helper=$!
 
     start_window 255 || return
-    expect "stored 255" "$window_colour"
-    stop_window
+    expect "stored 255" "$WINDOW_COLOUR"
+    window_stop
 
     # 128, below the slider's range, gives its top end, 150.
     start_window 128 || return
-    expect "stored 128" "$(blend 150 "$window_colour")"
+    expect "stored 128" "$(blend 150 "$WINDOW_COLOUR")"
     every_pixel_blended "stored 128"
     # Tab on to the slider, each control repainting as it takes the focus.
     key Tab -k Tab -k Tab -k Tab -k Tab -k Tab -k Tab
     every_pixel_blended "tabbing through the controls"
     key End
-    expect "End on the slider" "$window_colour"
+    expect "End on the slider" "$WINDOW_COLOUR"
     key Home
-    expect "Home on the slider" "$(blend 150 "$window_colour")"
+    expect "Home on the slider" "$(blend 150 "$WINDOW_COLOUR")"
     key Down -k Down -k Down -k Down -k Down
-    expect "five steps down" "$(blend 155 "$window_colour")"
+    expect "five steps down" "$(blend 155 "$WINDOW_COLOUR")"
 }
 
 # drag FROM TO: the slider's thumb dragged from FROM to TO, in the window.
 drag() {
-    xdotool mousemove $((wx + slider_x)) $((wy + $1)) mousedown 1 \
-        mousemove $((wx + slider_x)) $((wy + $2)) sleep 0.2 mouseup 1
+    xdotool mousemove $((window_x + slider_x)) $((window_y + $1)) mousedown 1 \
+        mousemove $((window_x + slider_x)) $((window_y + $2)) sleep 0.2 mouseup 1
 }
 
 check_x11() {
     setsid xcompmgr >>"$HARNESS_DIR/xcompmgr.log" 2>&1 &
     helper=$!
     start_window 128 || return
-    expect "stored 128 under xcompmgr" "$(blend 150 "$window_colour")"
+    expect "stored 128 under xcompmgr" "$(blend 150 "$WINDOW_COLOUR")"
     local half=$(((slider_top + slider_bottom) / 2))
     drag "$slider_top" "$half"
-    wait_for 10 shows_not "$(blend 150 "$window_colour")" || fail "dragging the slider half way did not change the blend"
-    ! shows "$window_colour" || fail "dragging the slider half way made the window opaque"
+    wait_for 10 shows_not "$(blend 150 "$WINDOW_COLOUR")" || fail "dragging the slider half way did not change the blend"
+    ! window_shows "$WINDOW_COLOUR" || fail "dragging the slider half way made the window opaque"
     drag "$half" "$slider_bottom"
-    expect "the slider dragged to its bottom" "$window_colour"
-    stop_window
+    expect "the slider dragged to its bottom" "$WINDOW_COLOUR"
+    window_stop
 
     kill -- "-$helper"
     helper=
     start_window 128 || return
-    expect "stored 128 without a compositing manager" "$window_colour"
+    expect "stored 128 without a compositing manager" "$WINDOW_COLOUR"
 }
 
 case $session in
