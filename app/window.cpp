@@ -25,7 +25,7 @@ int RunUntilQuit()
 
 } // namespace
 
-int MorvelantRunWindow(int argc, char* argv[])
+int MorvelantRunWindow(int argc, char* argv[], const char* platform)
 {
     // Qt needs the program's name first, which a program started with an
     // empty argument vector lacks.
@@ -38,7 +38,15 @@ int MorvelantRunWindow(int argc, char* argv[])
     // The command line as the system gave it: QApplication takes its own
     // options (-reverse, -platform x ...) out of argv.
     const std::vector<std::string> arguments(argv, argv + argc);
-    QApplication application(argc, argv);
+    // The chosen plugin goes to Qt on its command line, not through
+    // QT_QPA_PLATFORM, which the programs the window starts would inherit. A
+    // -platform of the user's own comes later and is the one Qt takes.
+    static char platformOption[] = "-platform";
+    std::vector<char*> qtArguments{argv[0], platformOption, const_cast<char*>(platform)};
+    qtArguments.insert(qtArguments.end(), argv + 1, argv + argc);
+    qtArguments.push_back(nullptr);
+    int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
+    QApplication application(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Morvelant"));
     QApplication::setWindowIcon(ResourceIcon(QStringLiteral(":/icon.png")));
     // Ties the windows to the installed launcher and its icon.

@@ -5,7 +5,6 @@
 #include "platform/system.h"
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <iostream>
@@ -33,9 +32,6 @@ int Refuse(const std::string& message)
 
 int RunWindowModule(int argc, char* argv[], const std::string& platform)
 {
-    // Qt takes the plugin from here when the command line names none; by
-    // itself it would try another order than the program chose.
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // Installed, the module lies in the program's own folder under the
     // library folder; in the build folder (and beside a copied program) it
     // lies beside the program. Both are found from where the program is, so
@@ -53,8 +49,8 @@ int RunWindowModule(int argc, char* argv[], const std::string& platform)
     const Module module(dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE));
     if (!module)
         return Refuse(dlerror());
-    const auto run = reinterpret_cast<int (*)(int, char**)>(dlsym(module.get(), "MorvelantRunWindow"));
+    const auto run = reinterpret_cast<int (*)(int, char**, const char*)>(dlsym(module.get(), "MorvelantRunWindow"));
     if (!run)
         return Refuse(dlerror());
-    return run(argc, argv);
+    return run(argc, argv, platform.c_str());
 }

@@ -2,9 +2,8 @@
 
 #include "window.h"
 
-// One executable on Windows: the window part is linked in, with the one
-// platform plugin Qt has there.
-int RunWindowModule(int argc, char* argv[], const std::string&)
+// One executable on Windows: the window part is linked in.
+int RunWindowModule(int argc, char* argv[], const std::string& platform)
 {
-    return MorvelantRunWindow(argc, argv);
+    return MorvelantRunWindow(argc, argv, platform.c_str());
 }
