@@ -7,9 +7,9 @@
 // Input: one byte choosing the display depth, then the picture's bytes.
 #include "core/error.h"
 #include "fields.h"
-#include "picture/bmp_layout.h"
 #include "picture/jpeg_bitmap.h"
 #include "picture/jpeg_decoder.h"
+#include "platform/bmp_format.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +74,7 @@ std::uint32_t Field(const std::string& file, std::size_t offset, int size)
 void CheckLayouts(const Frame& frame)
 {
     for (const int depth : {8, 16, 24, 32}) {
-        const auto layout = core::MakeBmpLayout(frame.width, frame.height, depth);
+        const auto layout = platform::MakeBmpLayout(frame.width, frame.height, depth);
         if (!layout)
             continue;
         const std::uint64_t rowBits = std::uint64_t{frame.width} * static_cast<std::uint32_t>(depth);
@@ -90,11 +90,11 @@ void CheckLayouts(const Frame& frame)
 void CheckHeaders(const std::string& bitmap, const Frame& frame, int displayDepth)
 {
     const int depth = core::BmpDepthFor(displayDepth);
-    const auto layout = core::MakeBmpLayout(frame.width, frame.height, depth);
+    const auto layout = platform::MakeBmpLayout(frame.width, frame.height, depth);
     Check(layout.has_value(), "a bitmap was made for a picture the format cannot hold");
-    Check(bitmap.size() >= core::kBmpHeadersSize && bitmap[0] == 'B' && bitmap[1] == 'M', "no bitmap headers");
+    Check(bitmap.size() >= platform::kBmpHeadersSize && bitmap[0] == 'B' && bitmap[1] == 'M', "no bitmap headers");
     Check(Field(bitmap, 2, 4) == bitmap.size(), "the file size field is not the file's size");
-    Check(Field(bitmap, 10, 4) == core::kBmpHeadersSize + (depth == 8 ? 1024u : 0u), "wrong pixel offset");
+    Check(Field(bitmap, 10, 4) == platform::kBmpHeadersSize + (depth == 8 ? 1024u : 0u), "wrong pixel offset");
     Check(Field(bitmap, 14, 4) == 40, "not a BITMAPINFOHEADER");
     Check(Field(bitmap, 18, 4) == frame.width && Field(bitmap, 22, 4) == frame.height,
           "the bitmap's size is not the picture's");

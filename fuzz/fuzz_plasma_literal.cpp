@@ -6,7 +6,7 @@
 //
 // Input: the text.
 #include "fields.h"
-#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/desktops/literals.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -8,9 +8,9 @@
 //
 // Input: one byte choosing the layout and the monitors' sizes, then the file.
 #include "fields.h"
-#include "posix/wallpaper/bmp_picture.h"
-#include "posix/wallpaper/resampler.h"
-#include "posix/wallpaper/screen_picture.h"
+#include "posix/wallpaper/drawing/bmp_picture.h"
+#include "posix/wallpaper/drawing/resampler.h"
+#include "posix/wallpaper/drawing/screen_bitmap.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,7 @@
 
 using fuzzing::Check;
 using namespace platform::posix;
+using platform::WallpaperLayout;
 
 namespace {
 

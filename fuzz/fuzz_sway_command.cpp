@@ -4,7 +4,7 @@
 //
 // Input: one byte choosing the alignment, then the path.
 #include "fields.h"
-#include "posix/wallpaper/sway_backend.h"
+#include "posix/wallpaper/desktops/sway_backend.h"
 
 #include <wordexp.h>
 

@@ -30,7 +30,9 @@ desktops=("$@")
     desktops=(xfce lxde lxqt mate plasma plasma-wayland gnome gnome-wayland sway wlroots cinnamon x11)
 
 scripts/lab-deps.sh
-scripts/build.sh
+# The screen and pointer tools for GNOME's and KWin's Wayland sessions are
+# built with the tests, which a build folder scripts/run.sh made has off.
+scripts/build.sh -DMORVELANT_BUILD_TESTS=ON
 
 . tests/desktops/harness.sh
 . tests/desktops/window.sh

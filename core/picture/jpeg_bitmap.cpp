@@ -2,8 +2,8 @@
 
 #include "core/error.h"
 #include "core/picture/picture_file.h"
-#include "picture/bmp_layout.h"
 #include "picture/jpeg_decoder.h"
+#include "platform/bmp_format.h"
 #include "platform/file.h"
 #include "platform/system.h"
 
@@ -19,6 +19,8 @@
 namespace core {
 
 namespace {
+
+using platform::BmpLayout;
 
 // Rows are decoded and written in blocks of about this size: few writes,
 // little memory.
@@ -68,9 +70,9 @@ void ChooseOutput(jpeg_decompress_struct& info, int depth)
 // greyscale picture, whose samples are then the indices themselves.
 std::vector<unsigned char> Palette(const jpeg_decompress_struct& info, const BmpLayout& layout)
 {
-    std::vector<unsigned char> palette(std::size_t{layout.paletteEntries} * 4);
+    std::vector<unsigned char> palette(std::size_t{layout.paletteEntries} * platform::kBmpColourEntrySize);
     for (std::size_t i = 0; i < layout.paletteEntries; ++i) {
-        unsigned char* entry = &palette[i * 4];
+        unsigned char* entry = &palette[i * platform::kBmpColourEntrySize];
         if (info.quantize_colors) {
             if (i >= static_cast<std::size_t>(info.actual_number_of_colors))
                 break;
@@ -135,6 +137,17 @@ void WriteRows(JpegDecoder& decoder, platform::AtomicFile& out, const BmpLayout&
 
 } // namespace
 
+int BmpDepthFor(int displayDepth)
+{
+    if (displayDepth <= 8)
+        return 8;
+    if (displayDepth <= 16)
+        return 16;
+    if (displayDepth <= 24)
+        return 24;
+    return 32;
+}
+
 void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, int displayDepth)
 {
     // libjpeg asks for 4 KB at a time; a larger buffer saves most of the
@@ -148,7 +161,7 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
     jpeg_decompress_struct& info = decoder.info();
     const int depth = BmpDepthFor(displayDepth);
     ChooseOutput(info, depth);
-    const auto layout = MakeBmpLayout(info.image_width, info.image_height, depth);
+    const auto layout = platform::MakeBmpLayout(info.image_width, info.image_height, depth);
     if (!layout)
         throw Error("Out of system resources");
     decoder.Start();
@@ -163,7 +176,7 @@ void ConvertJpegToBitmap(const std::string& picture, const std::string& bitmap, 
         ThrowCannotCreate(out);
     if (!out.Reserve(layout->fileSize))
         ThrowStreamWriteError();
-    const auto headers = BmpHeaders(*layout);
+    const auto headers = platform::BmpHeaders(*layout);
     const auto palette = Palette(info, *layout);
     if (!out.WriteAt(0, headers.data(), headers.size()) || !out.WriteAt(headers.size(), palette.data(), palette.size()))
         ThrowStreamWriteError();

@@ -4,8 +4,13 @@
 
 namespace core {
 
+// The depth a BMP file can hold for a display of `displayDepth` bits per
+// pixel: 8, 16, 24 or 32, rounding up.
+int BmpDepthFor(int displayDepth);
+
 // Converts the JPEG picture at `picture` to a BMP file at `bitmap` in the
-// pixel format of a display of `displayDepth` bits per pixel (see BmpLayout).
+// pixel format of a display of `displayDepth` bits per pixel (see BmpDepthFor
+// and platform::BmpLayout).
 // Rows are decoded one block at a time and written straight to their place in
 // the file, so memory follows the picture's width, not its area. The bitmap is
 // written beside its final place, in a folder made when missing, and put

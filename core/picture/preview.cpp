@@ -3,44 +3,38 @@
 #include "core/error.h"
 #include "core/picture/picture_file.h"
 #include "picture/jpeg_decoder.h"
+#include "platform/bmp_format.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <span>
 
 namespace core {
 
 namespace {
 
-template <typename Value>
-Value Read(const std::vector<char>& data, std::size_t at)
-{
-    Value value{};
-    std::memcpy(&value, data.data() + at, sizeof value);
-    return value;
-}
-
 // The bytes an uncompressed bitmap needs to hold all its rows; 0 when its
 // headers don't tell.
-std::uint64_t BitmapEnd(const std::vector<char>& data, std::uint32_t infoSize)
+std::uint64_t BitmapEnd(std::span<const unsigned char> data, std::uint32_t infoSize)
 {
+    using namespace platform;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint64_t bitsPerPixel = 0;
-    if (infoSize == 12) {
-        width = Read<std::uint16_t>(data, 18);
-        height = Read<std::uint16_t>(data, 20);
-        bitsPerPixel = Read<std::uint16_t>(data, 24);
+    if (infoSize == kBmpCoreHeaderSize) {
+        width = ReadBmpField(data, kBmpCoreWidth);
+        height = ReadBmpField(data, kBmpCoreHeight);
+        bitsPerPixel = ReadBmpField(data, kBmpCoreBitsPerPixel);
     } else {
-        const std::uint32_t compression = Read<std::uint32_t>(data, 30);
-        if (compression != 0 && compression != 3)
+        const std::uint32_t compression = ReadBmpField(data, kBmpCompression);
+        if (compression != kBmpUncompressed && compression != kBmpBitFields)
             return 0;
-        width = Read<std::int32_t>(data, 18);
-        height = Read<std::int32_t>(data, 22);
-        bitsPerPixel = Read<std::uint16_t>(data, 28);
+        width = static_cast<std::int32_t>(ReadBmpField(data, kBmpWidth));
+        height = static_cast<std::int32_t>(ReadBmpField(data, kBmpHeight));
+        bitsPerPixel = ReadBmpField(data, kBmpBitsPerPixel);
     }
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(std::abs(width)) * bitsPerPixel + 31) / 32 * 4;
-    return Read<std::uint32_t>(data, 10) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
+    const std::uint64_t rowBytes = BmpRowBytes(static_cast<std::uint64_t>(std::abs(width)), bitsPerPixel);
+    return ReadBmpField(data, kBmpPixelOffset) + rowBytes * static_cast<std::uint64_t>(std::abs(height));
 }
 
 PictureSize SizeOf(const jpeg_decompress_struct& info)
@@ -63,15 +57,16 @@ bool TooLargeToPreview(PictureSize size, bool progressive)
 
 void CheckBitmapFile(const std::vector<char>& data)
 {
-    constexpr std::size_t kFileHeader = 14;
-    if (data.size() < kFileHeader + 4)
+    using namespace platform;
+    const std::span bytes(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    if (bytes.size() < kBmpInfoSize.offset + kBmpInfoSize.size)
         throw Error("Stream read error");
-    if (data[0] != 'B' || data[1] != 'M')
+    if (!HasBmpSignature(bytes))
         throw Error("Bitmap image is not valid");
-    const std::uint32_t infoSize = Read<std::uint32_t>(data, kFileHeader);
-    if (infoSize != 12 && infoSize < 40)
+    const std::uint32_t infoSize = ReadBmpField(bytes, kBmpInfoSize);
+    if (infoSize != kBmpCoreHeaderSize && infoSize < kBmpInfoHeaderSize)
         throw Error("Bitmap image is not valid");
-    if (data.size() < kFileHeader + infoSize || data.size() < BitmapEnd(data, infoSize))
+    if (bytes.size() < kBmpFileHeaderSize + infoSize || bytes.size() < BitmapEnd(bytes, infoSize))
         throw Error("Stream read error");
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/system.h"
 #include "posix/reg_file_key.h"
-#include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/desktop_service.h"
-#include "posix/wallpaper/detect.h"
+#include "posix/wallpaper/desktops/backend.h"
+#include "posix/wallpaper/desktops/desktop_service.h"
+#include "posix/wallpaper/desktops/detect.h"
 #include "posix/xdg.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // Pictures for the screen pictures' tests, made in memory, written as BMP or
 // PPM files, read back, and compared pixel by pixel.
 
-#include "posix/wallpaper/picture_rows.h"
+#include "posix/wallpaper/drawing/picture_rows.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,8 @@
 #include "bitmap_fixtures.h"
 #include "platform/system.h"
 #include "posix/process.h"
-#include "posix/wallpaper/bmp_picture.h"
-#include "posix/wallpaper/resampler.h"
+#include "posix/wallpaper/drawing/bmp_picture.h"
+#include "posix/wallpaper/drawing/resampler.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 

@@ -9,7 +9,7 @@
 #include "platform/desktop_style.h"
 #include "platform/registry.h"
 #include "platform/wallpaper_service.h"
-#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/desktops/backend.h"
 #include "support/desktop_session.h"
 #include "support/sandbox.h"
 

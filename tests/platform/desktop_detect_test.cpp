@@ -1,4 +1,4 @@
-#include "posix/wallpaper/detect.h"
+#include "posix/wallpaper/desktops/detect.h"
 #include "support/row_names.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // real ones are tested against their desktops' tools elsewhere.
 #include "platform/desktop_style.h"
 #include "posix/reg_file_key.h"
-#include "posix/wallpaper/desktop_service.h"
+#include "posix/wallpaper/desktops/desktop_service.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 

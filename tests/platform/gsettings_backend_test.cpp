@@ -2,9 +2,9 @@
 // schemas, with GSettings' keyfile backend: no session bus is needed, and
 // what gsettings stored is read back with gsettings.
 #include "posix/process.h"
-#include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/bmp_picture.h"
-#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/desktops/backend.h"
+#include "posix/wallpaper/desktops/literals.h"
+#include "posix/wallpaper/drawing/bmp_picture.h"
 #include "support/desktop_session.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"

@@ -5,8 +5,8 @@
 // the test's own and runs the same script in Qt's JavaScript engine, as
 // Plasma does. The real plasmashell 5.27 is in plasma_desktop_test.cpp.
 #include "posix/process.h"
-#include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/desktops/backend.h"
+#include "posix/wallpaper/desktops/literals.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"

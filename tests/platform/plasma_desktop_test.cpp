@@ -3,8 +3,8 @@
 // every fill mode judged on the screen read back and in the settings Plasma
 // keeps, and paths that try to break out of the script's string.
 #include "posix/process.h"
-#include "posix/wallpaper/backend.h"
-#include "posix/wallpaper/literals.h"
+#include "posix/wallpaper/desktops/backend.h"
+#include "posix/wallpaper/desktops/literals.h"
 #include "support/desktop_session.h"
 #include "support/sandbox.h"
 

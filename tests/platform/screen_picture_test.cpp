@@ -4,13 +4,14 @@
 // it.
 #include "bitmap_fixtures.h"
 #include "posix/process.h"
-#include "posix/wallpaper/bmp_picture.h"
-#include "posix/wallpaper/screen_picture.h"
+#include "posix/wallpaper/drawing/bmp_picture.h"
+#include "posix/wallpaper/drawing/screen_bitmap.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::posix;
+using platform::WallpaperLayout;
 using namespace testing_support;
 
 namespace {

@@ -2,9 +2,9 @@
 // literal is read back by the real parser (Qt's JavaScript engine, which
 // Plasma's scripting runs on; glibc's wordexp, which sway hands the path to;
 // GLib's GVariant text parser through gsettings in the GNOME tests).
-#include "posix/wallpaper/colour.h"
-#include "posix/wallpaper/literals.h"
-#include "posix/wallpaper/sway_backend.h"
+#include "posix/wallpaper/desktops/colour.h"
+#include "posix/wallpaper/desktops/literals.h"
+#include "posix/wallpaper/desktops/sway_backend.h"
 #include "support/percent_decode.h"
 #include "support/row_names.h"
 

@@ -5,7 +5,7 @@
 // picture should look like.
 #include "bitmap_fixtures.h"
 #include "posix/process.h"
-#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/desktops/backend.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"

@@ -1,7 +1,7 @@
 // The XFCE back end against xfconf-query and the xfconf daemon, on a session
 // bus of the test's own.
 #include "posix/process.h"
-#include "posix/wallpaper/backend.h"
+#include "posix/wallpaper/desktops/backend.h"
 #include "support/row_names.h"
 #include "support/sandbox.h"
 #include "support/session.h"
