@@ -18,6 +18,9 @@
 # of time (default 3600 s), 125 when the machine failed; interrupted, it
 # stops the machine.
 #
+# MORVELANT_VM32_CPU, when set, is the emulated processor (qemu's -cpu), to
+# try the processor features the default leaves out (below).
+#
 # The kernel, unpacked so that it does not unpack itself under emulation,
 # and the initramfs (scripts/vm32/make-initramfs.sh) are made once into
 # $MORVELANT_VM32_CACHE, by default ${XDG_CACHE_HOME:-~/.cache}/morvelant/vm32.
@@ -83,7 +86,6 @@ run=$(mktemp -d)
 control=$run/ctl
 mkdir "$control"
 printf '%s\n' "${shares[@]}" >"$control/shares"
-echo mmap >"$control/share-cache"
 {
     for name in $(compgen -e); do
         case $name in
@@ -120,7 +122,7 @@ started=$(date +%s.%N)
 # operand when that crosses into an unmapped page, which processors never do,
 # and Qt's blending uses it.
 timeout -k 10 "$limit" qemu-system-x86_64 \
-    -machine q35 -accel tcg,thread=multi -cpu max,-smap,-avx,-avx2 -smp 2 -m "$memory" \
+    -machine q35 -accel tcg,thread=multi -cpu "${MORVELANT_VM32_CPU:-max,-smap,-avx,-avx2}" -smp 2 -m "$memory" \
     -nodefaults -no-user-config -display none -no-reboot \
     -kernel "$kernel" -initrd "$initramfs" \
     -append "console=ttyS0 quiet loglevel=4 panic=-1 rdinit=/init" \
