@@ -33,10 +33,11 @@ run_test_programs() {
 # The tests of a built tree, in a Wine session whose prefix is made once for
 # the tree.
 run_tests() {
-    local arch=$1 tree status=0
+    local arch=$1 tree status=0 started=$SECONDS
     tree=$(windows_tree "$arch")
     trap wine_session_end EXIT
     wine_session_start "$(wine_arch "$arch")" "$tree/wine-prefix.tar" || return 1
+    echo "Wine session: $((SECONDS - started)) s"
     if [ "$arch" = x86_64 ]; then
         ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" --timeout 120 || status=$?
     else

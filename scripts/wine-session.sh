@@ -88,14 +88,16 @@ wine_prefix_pack() {
 
 # Creates the prefix and starts its session; false when Wine failed or hung.
 wine_session_boot() {
-    local archive=$1 attempt
+    local archive=$1 attempt started
     for attempt in 1 2 3; do
+        started=$SECONDS
         WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/morvelant-wine.XXXXXX")
         export WINEPREFIX
         if [ -f "$archive" ]; then
             tar -C "$WINEPREFIX" -xf "$archive"
         elif wine_prefix_make; then
             [ -z "$archive" ] || wine_prefix_pack "$archive"
+            echo "A new $WINEARCH prefix: $((SECONDS - started)) s"
         else
             echo "wine_session_start: creating a $WINEARCH prefix failed or hung (attempt $attempt)" >&2
             wine_session_end
