@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds morvelant.exe for Windows against static Qt, 32-bit (the program that
-# ships) and 64-bit, with its installer and zip, and tests each as a whole
-# program under Wine: the 32-bit one under the 32-bit Wine in a 32-bit
-# prefix, on a machine that executes 32-bit code (scripts/wine-session.sh);
-# the 64-bit one under wine64.
+# ships) and 64-bit, with its installer and zip, in the trees of
+# scripts/test-windows.sh (scripts/windows-tree.sh), and tests each as a
+# whole program under Wine: the 32-bit one under the 32-bit Wine, in the
+# virtual machine of scripts/vm32.sh where this machine does not execute
+# 32-bit code; the 64-bit one under wine64.
 #   - the packages: the zip's files, and the program in it, which every
 #     check below runs;
 #   - change runs, without a display (Wine's null display driver): the
 #     settings beside the exe, the style values and the wallpaper in the
-#     registry, the converted c:\tapeta.bmp, the exit status; a JPEG
-#     picture's while the root of drive C: refuses new files, converted to
-#     %LOCALAPPDATA%\Morvelant\tapeta.bmp;
+#     registry, the converted c:\tapeta.bmp, the exit status;
+# and for the program that ships, the 32-bit one:
+#   - a JPEG picture's change run while the root of drive C: refuses new
+#     files, converted to %LOCALAPPDATA%\Morvelant\tapeta.bmp;
 #   - the installer: a silent install into Program Files with its Start menu
 #     entry and its uninstall entry; a change run of the installed program by
 #     a user who may not write there, whose settings go to %LOCALAPPDATA%; a
@@ -18,21 +20,21 @@
 #     nor its value in either Run key;
 #   - the window, on a virtual X display: every caption fits in the fonts
 #     Windows resolves (ui_tests.exe), its place and size, a screenshot
-#     (build-win32-qt/windows-window.png), and a save by "Zamknij i zapisz",
+#     (build-win32/windows-window.png), and a save by "Zamknij i zapisz",
 #     which writes the settings and the autostart value in the Run key; the
 #     same save by a standard user, whom the machine's Run key refuses: his
 #     own Run key's value, the log-on's change run it starts, and "Skasuj z
 #     rejestru".
 # Without the Qt for Windows cache (scripts/windows-qt.sh) it says so and
 # succeeds. Arguments: the architectures to test, i686 and x86_64 by default.
-# Build folders: build-win32-qt and build-win64-qt, or
-# $MORVELANT_WINDOWS_PROGRAM_BUILD-<arch> when that is set.
+#   --wine ARCH WORK     only the checks under Wine, of the package unpacked
+#                        in WORK (run in the virtual machine for i686)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=wine-session.sh
 source "$root/scripts/wine-session.sh"
-# Emulated, the 32-bit Wine has too little memory for the program.
-unset MORVELANT_WINE32_EMULATED
+# shellcheck source=windows-tree.sh
+source "$root/scripts/windows-tree.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -40,16 +42,8 @@ fail() {
 }
 failures=0
 
-# The folder, Windows' bits and Wine's prefix architecture of an architecture.
-build_folder() {
-    if [ -n "${MORVELANT_WINDOWS_PROGRAM_BUILD:-}" ]; then
-        echo "$MORVELANT_WINDOWS_PROGRAM_BUILD-$1"
-    else
-        echo "$root/build-win$(bits "$1")-qt"
-    fi
-}
+# Windows' bits of an architecture.
 bits() { if [ "$1" = x86_64 ]; then echo 64; else echo 32; fi; }
-wine_arch() { echo "win$(bits "$1")"; }
 
 # The string values of the registry key `key`, asked of the running Wine
 # server, as lines "name=data".
@@ -545,12 +539,12 @@ run_caption_tests() {
 # The window's part of an architecture, on the virtual X display.
 if [ "${1:-}" = --window ]; then
     arch=$2 work=$3
-    build=$(build_folder "$arch")
+    build=$(windows_tree "$arch")
     program=$work/package/morvelant.exe
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     started=$SECONDS
     trap wine_session_end EXIT
-    wine_session_start "$(wine_arch "$arch")"
+    wine_session_start "$(wine_arch "$arch")" "$build/wine-prefix.tar"
     echo "Wine on the virtual display: $((SECONDS - started)) s"
     run_caption_tests
     run_window_case
@@ -558,34 +552,54 @@ if [ "${1:-}" = --window ]; then
     exit $((failures > 0))
 fi
 
-# Qt for Windows (with the cross compilers and Wine), or a skip.
-qt_rc=0
-cache=$("$root/scripts/windows-qt.sh") || qt_rc=$?
-if [ "$qt_rc" = 3 ]; then
+# The checks under Wine of an architecture's package, unpacked in WORK.
+if [ "${1:-}" = --wine ]; then
+    arch=$2 work=$3
+    build=$(windows_tree "$arch")
+    program=$work/package/morvelant.exe
+    today=$(date +%-d)
+    unset DISPLAY WAYLAND_DISPLAY
+    trap wine_session_end EXIT
+    started=$SECONDS
+    if ! wine_session_start "$(wine_arch "$arch")" "$build/wine-prefix.tar"; then
+        fail "$arch: no Wine session"
+        exit 1
+    fi
+    echo "Wine without a display: $((SECONDS - started)) s"
+    started=$SECONDS
+    run_change_cases
+    echo "Change runs: $((SECONDS - started)) s"
+    # The 64-bit program's installer and window are those of the 32-bit one.
+    if [ "$arch" = i686 ]; then
+        started=$SECONDS
+        run_installer_case "$(windows_path "$build/morvelant-1.0-win32.exe")"
+        echo "Installer: $((SECONDS - started)) s"
+        started=$SECONDS
+        run_uninstaller_run_keys_case "$(windows_path "$build/morvelant-1.0-win32.exe")"
+        echo "Uninstaller with both Run keys: $((SECONDS - started)) s"
+        started=$SECONDS
+        run_drive_root_case
+        echo "Drive root refusing files: $((SECONDS - started)) s"
+        wine_session_end
+
+        started=$SECONDS
+        xvfb-run -a -s '-screen 0 1024x768x24' "$0" --window "$arch" "$work" || failures=$((failures + 1))
+        echo "Window: $((SECONDS - started)) s"
+    fi
+    exit $((failures > 0))
+fi
+
+windows_prepare
+if ! $qt; then
     echo "skipped: no Qt for Windows cache (scripts/windows-qt.sh says why)"
     exit 0
-elif [ "$qt_rc" != 0 ]; then
-    echo "scripts/windows-qt.sh failed ($qt_rc)" >&2
-    exit 1
 fi
 "$root/scripts/deps.sh"
-
-export CCACHE_BASEDIR=$root
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 # The program, its caption tests and its packages for an architecture.
 build_program() {
     local arch=$1 started=$SECONDS
-    # Only what is built is installed: the tests of the core stay unbuilt.
-    MORVELANT_WINDOWS_PREFIXES="$cache/prefix-$arch;$cache/gtest-$arch" cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$cache/qt6-$arch/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DMORVELANT_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${launcher[@]}" >/dev/null
-    cmake --build "$build" -j 2 --target morvelant ui_tests windows_rights
+    windows_build "$arch"
     (cd "$build" && cpack >/dev/null)
     echo "$arch: built $build/morvelant.exe and its packages in $((SECONDS - started)) s"
     # A window program, so that no console flashes up at log-on; its resources.
@@ -606,49 +620,21 @@ test_program() {
     check_zip "$package.zip"
     cmake -E chdir "$work" cmake -E tar xf "$package.zip"
     mv "$work/$(basename "$package")" "$work/package"
-    program=$work/package/morvelant.exe
     check_relink_kit "$work/package/relink" "$cache/qt6-$arch"
-    today=$(date +%-d)
-    if ! wine_runs "$(wine_arch "$arch")"; then
-        rm -rf "$work"
-        return
-    fi
-
-    unset DISPLAY WAYLAND_DISPLAY
-    local started=$SECONDS
-    if ! wine_session_start "$(wine_arch "$arch")"; then
-        fail "$arch: no Wine session"
-        return
-    fi
-    echo "Wine without a display: $((SECONDS - started)) s"
-    started=$SECONDS
-    run_change_cases
-    echo "Change runs: $((SECONDS - started)) s"
-    started=$SECONDS
-    run_drive_root_case
-    echo "Drive root refusing files: $((SECONDS - started)) s"
-    started=$SECONDS
-    run_installer_case "$(windows_path "$package.exe")"
-    echo "Installer: $((SECONDS - started)) s"
-    started=$SECONDS
-    run_uninstaller_run_keys_case "$(windows_path "$package.exe")"
-    echo "Uninstaller with both Run keys: $((SECONDS - started)) s"
-    wine_session_end
-
-    started=$SECONDS
-    local window_rc=0
-    xvfb-run -a -s '-screen 0 1024x768x24' "$0" --window "$arch" "$work" || window_rc=$?
-    [ "$window_rc" = 0 ] || failures=$((failures + 1))
-    echo "Window: $((SECONDS - started)) s"
+    case $(wine_where "$(wine_arch "$arch")") in
+        here) "$0" --wine "$arch" "$work" || failures=$((failures + 1)) ;;
+        vm) "$root/scripts/vm32.sh" --share "$root" --timeout 2400 -- "$0" --wine "$arch" "$work" ||
+            failures=$((failures + 1)) ;;
+    esac
     rm -rf "$work"
 }
 
 architectures=("$@")
 [ ${#architectures[@]} -gt 0 ] || architectures=(i686 x86_64)
 work=
-trap 'wine_session_end; rm -rf ${work:+"$work"}' EXIT
+trap 'rm -rf ${work:+"$work"}' EXIT
 for arch in "${architectures[@]}"; do
-    build=$(build_folder "$arch")
+    build=$(windows_tree "$arch")
     build_program "$arch"
     started_arch=$SECONDS
     test_program "$arch"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the MinGW-w64 cross compilers, Wine (64-bit, and 32-bit where the
-# machine executes 32-bit code) and NSIS, then builds the libraries the
-# Windows build links (libjpeg, GoogleTest) for x86_64 and i686 into a cache
-# outside every build tree, reused when present:
+# Installs the MinGW-w64 cross compilers, Wine (64-bit and 32-bit, with the
+# virtual machine that runs the 32-bit one where this machine cannot) and
+# NSIS, then builds the libraries the Windows build links (libjpeg,
+# GoogleTest) for x86_64 and i686 into a cache outside every build tree,
+# reused when present:
 #   <cache>/prefix-<arch>   libjpeg-turbo (static, jpeg62 ABI)
 #   <cache>/gtest-<arch>    GoogleTest (gtest only)
 #   <cache>/qt6-<arch>      Qt, when the prebuilt archive was found
@@ -55,15 +56,15 @@ executes_32_bit() {
     return "$rc"
 }
 
-# The 32-bit Wine runs the 32-bit programs, the ones that ship, where the
-# machine can; on request, where it cannot, under qemu's user-mode emulation
-# (scripts/wine-session.sh). Its packages come from Debian's i386
-# architecture; without their recommends, sound, fonts and desktop libraries
-# the tests never use.
+# The 32-bit Wine runs the 32-bit programs, the ones that ship: here where
+# the machine can, otherwise in a virtual machine that boots Debian's own
+# kernel over this machine's files (scripts/vm32.sh). Its packages come from
+# Debian's i386 architecture; without their recommends, sound, fonts and
+# desktop libraries the tests never use.
 if executes_32_bit; then
     install_missing wine32:i386 wine32-preloader:i386
-elif [ "${MORVELANT_WINE32_EMULATED:-}" = 1 ]; then
-    install_missing wine32:i386 wine32-preloader:i386 qemu-user-static
+else
+    install_missing wine32:i386 wine32-preloader:i386 qemu-system-x86 linux-image-amd64 busybox-static cpio
 fi
 
 mkdir -p "$cache"

@@ -1,73 +1,42 @@
 # Sourced by the scripts that run Windows programs under Wine.
-#   wine_session_start ARCH   a fresh WINEPREFIX of its own for ARCH (win64
-#                             or win32), exported with the settings below,
-#                             and a Wine server that stays up, so that each
-#                             program starts in a tenth of a second rather
-#                             than one and a half
-#   wine_session_end          ends the server and every process of the
-#                             prefix, and removes the prefix
-#   wine_loader ARCH          prints the command that runs ARCH's programs,
-#                             nothing when this machine cannot run them
+#   wine_session_start ARCH [ARCHIVE]
+#                       a fresh WINEPREFIX of its own for ARCH (win64 or
+#                       win32), exported with the settings below, and a
+#                       Wine server that stays up, so that each program
+#                       starts in a tenth of a second rather than one and a
+#                       half. With ARCHIVE the prefix is unpacked from that
+#                       file, or made and packed into it for the next
+#                       session: making one takes minutes in the virtual
+#                       machine
+#   wine_session_end    ends the server and every process of the prefix,
+#                       and removes the prefix
+#   wine_where ARCH     prints where ARCH's programs run: "here", or "vm"
+#                       for 32-bit programs on a machine that does not
+#                       execute 32-bit code, in scripts/vm32.sh's virtual
+#                       machine; nothing, and says why, where they cannot
+#   wine_loader ARCH    prints the command that runs ARCH's programs
 # $WINE runs a program of the session: "$WINE" program.exe args...
 #
 # Debian's packages put neither wine nor wineserver on PATH without the
-# wine package, hence the full paths. 32-bit programs need a machine that
-# executes 32-bit code; some cannot (a kernel without IA-32 emulation, as
-# "Exec format error" from /usr/lib/wine/wine tells). There, with
-# MORVELANT_WINE32_EMULATED=1, Wine's 32-bit loader runs under qemu's
-# user-mode emulation (qemu-user-static): the loader re-executes its
-# preloader from its own folder, so a folder of its own holds copies of the
-# two and a preloader that goes through qemu again. Emulated, a prefix takes
-# minutes to create and hangs in it now and then (hence three tries),
-# programs that end right after they start (a test that skips) may crash in
-# Wine's exit, and Wine's heap ends at about 112 MB, too little for the Qt
-# program: a way to look at the 32-bit test programs, not a check.
-WINE64=/usr/lib/wine/wine64
-WINE32_NATIVE=/usr/lib/wine/wine
+# wine package, hence the full paths.
 WINESERVER=/usr/lib/wine/wineserver
-QEMU_I386=/usr/bin/qemu-i386-static
-
-# True when this machine executes 32-bit programs itself.
-wine32_native() {
-    "$WINE32_NATIVE" --version >/dev/null 2>&1
-}
-
-# The folder that runs the 32-bit loader under qemu, made once in `folder`.
-wine32_emulated() {
-    local folder=$1 lib=$1/usr/lib
-    if [ ! -x "$lib/wine/wine32" ]; then
-        mkdir -p "$lib/wine" "$lib/i386-linux-gnu" "$folder/usr/share"
-        cp /usr/lib/wine/wine /usr/lib/wine/wine-preloader.static "$lib/wine/"
-        ln -sfn /usr/lib/i386-linux-gnu/wine "$lib/i386-linux-gnu/wine"
-        ln -sfn /usr/share/wine "$folder/usr/share/wine"
-        ln -sfn "$WINESERVER" "$lib/wine/wineserver"
-        printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$QEMU_I386" "$lib/wine/wine-preloader.static" \
-            >"$lib/wine/wine-preloader"
-        printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$QEMU_I386" "$lib/wine/wine" >"$lib/wine/wine32"
-        chmod +x "$lib/wine/wine-preloader" "$lib/wine/wine32"
-    fi
-    echo "$lib/wine/wine32"
-}
 
 wine_loader() {
     if [ "$1" = win64 ]; then
-        echo "$WINE64"
-    elif wine32_native; then
-        echo "$WINE32_NATIVE"
-    elif [ "${MORVELANT_WINE32_EMULATED:-}" = 1 ] && [ -x "$QEMU_I386" ]; then
-        wine32_emulated "$(scripts_folder)/../build-wine32-qemu"
+        echo /usr/lib/wine/wine64
+    else
+        echo /usr/lib/wine/wine
     fi
 }
 
-# Says why ARCH's programs cannot run here, and is false, when they cannot.
-wine_runs() {
-    [ -n "$(wine_loader "$1")" ] && return 0
-    echo "not run under Wine: this machine cannot execute 32-bit programs (scripts/wine-session.sh says more)"
-    return 1
-}
-
-scripts_folder() {
-    cd "$(dirname "${BASH_SOURCE[0]}")" && pwd
+wine_where() {
+    if "$(wine_loader "$1")" --version >/dev/null 2>&1; then
+        echo here
+    elif [ "$1" = win32 ] && [ -e "$(wine_loader win32)" ] && "$(dirname "${BASH_SOURCE[0]}")/vm32.sh" --check; then
+        echo vm
+    else
+        echo "not run under Wine: this machine cannot run $1 programs (scripts/windows-deps.sh installs what it takes)" >&2
+    fi
 }
 
 # The processes running in the session's prefix: those whose environment
@@ -81,23 +50,62 @@ wine_session_processes() {
     return 0
 }
 
-# Creates the prefix; false when Wine failed or hung.
+# Makes the prefix, its registry written out; false when Wine failed or hung.
+# Wine waits five minutes for a new prefix and then runs the program without
+# it, too short a wait in the virtual machine on a busy machine: the prefix is
+# made once its server ends. The system processes the server starts inherit
+# its stdio; left on the caller's, they would hold ctest's pipes open.
+wine_prefix_make() {
+    timeout 1800 "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+    timeout 1800 "$WINESERVER" -w &&
+        # A debugger name that does not exist: a crash then always exits 5.
+        timeout 300 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+            /v Debugger /d nodebugger /f </dev/null >/dev/null 2>&1 &&
+        timeout 120 "$WINESERVER" -w
+}
+
+# Packs the prefix into `archive`. Most of a fresh prefix is copies of
+# Wine's own DLLs, which Wine loads from its own folders all the same: those
+# (the files named as one of Wine's, of its size and header) are packed as
+# links to Wine's. Comparing them whole would read half a gigabyte, minutes
+# in the virtual machine.
+wine_prefix_pack() {
+    local archive=$1 file candidate
+    declare -A own
+    for file in /usr/lib/*-linux-gnu/wine/*-windows/* /usr/share/wine/nls/*; do
+        own[${file##*/}]+=" $file"
+    done
+    while IFS= read -r -d '' file; do
+        for candidate in ${own[${file##*/}]:-}; do
+            if [ "$(stat -c %s "$file")" = "$(stat -c %s "$candidate")" ] && cmp -s -n 4096 "$file" "$candidate"; then
+                ln -sf "$candidate" "$file"
+                break
+            fi
+        done
+    done < <(find "$WINEPREFIX/drive_c" -type f -print0)
+    tar -C "$WINEPREFIX" -cf "$archive.$$" . && mv "$archive.$$" "$archive"
+}
+
+# Creates the prefix and starts its session; false when Wine failed or hung.
 wine_session_boot() {
-    local attempt
+    local archive=$1 attempt started
     for attempt in 1 2 3; do
+        started=$SECONDS
         WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/morvelant-wine.XXXXXX")
         export WINEPREFIX
-        # The system processes the server starts inherit its stdio; left on
-        # the caller's, they would hold ctest's pipes open.
-        ("$WINESERVER" -p </dev/null >/dev/null 2>&1 &)
-        if timeout 300 "$WINE" wineboot -i </dev/null >/dev/null 2>&1 &&
-            # A debugger name that does not exist: a crash then always exits 5.
-            timeout 120 "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-                /v Debugger /d nodebugger /f </dev/null >/dev/null 2>&1 &&
-            timeout 120 "$WINE" wineboot </dev/null >/dev/null 2>&1; then
-            return 0
+        if [ -f "$archive" ]; then
+            tar -C "$WINEPREFIX" -xf "$archive"
+        elif wine_prefix_make; then
+            [ -z "$archive" ] || wine_prefix_pack "$archive"
+            echo "A new $WINEARCH prefix: $((SECONDS - started)) s"
+        else
+            echo "wine_session_start: creating a $WINEARCH prefix failed or hung (attempt $attempt)" >&2
+            wine_session_end
+            continue
         fi
-        echo "wine_session_start: creating a $WINEARCH prefix failed or hung (attempt $attempt)" >&2
+        ("$WINESERVER" -p </dev/null >/dev/null 2>&1 &)
+        timeout 600 "$WINE" wineboot </dev/null >/dev/null 2>&1 && return 0
+        echo "wine_session_start: starting the $WINEARCH session failed or hung (attempt $attempt)" >&2
         wine_session_end
     done
     return 1
@@ -110,14 +118,14 @@ wine_session_start() {
     # No Mono or Gecko prompts; and no winedbg, which may turn a crash into
     # exit code 0 or hang.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-    wine_session_boot
+    wine_session_boot "${2:-}"
 }
 
 wine_session_end() {
     [ -n "${WINEPREFIX:-}" ] || return 0
     timeout 60 "$WINESERVER" -k >/dev/null 2>&1 || true
     timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
-    # Emulated processes stuck in a read outlive the server.
+    # What did not end with its server.
     local pids
     pids=$(wine_session_processes)
     [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
