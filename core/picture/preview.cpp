@@ -66,7 +66,8 @@ void CheckBitmapFile(const std::vector<char>& data)
     const std::uint32_t infoSize = ReadBmpField(bytes, kBmpInfoSize);
     if (infoSize != kBmpCoreHeaderSize && infoSize < kBmpInfoHeaderSize)
         throw Error("Bitmap image is not valid");
-    if (bytes.size() < kBmpFileHeaderSize + infoSize || bytes.size() < BitmapEnd(bytes, infoSize))
+    // In 64 bits: a 32-bit sum of the header sizes wraps round for the largest.
+    if (bytes.size() < std::uint64_t{kBmpFileHeaderSize} + infoSize || bytes.size() < BitmapEnd(bytes, infoSize))
         throw Error("Stream read error");
 }
 

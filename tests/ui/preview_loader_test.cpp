@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewLoad, testing::Values(
     LoadCase{"TextNamedBitmap", "t.bmp", "This text only has a bitmap's name.", "Bitmap image is not valid", {}},
     LoadCase{"BitmapCutShort", "s.bmp", Encode(Pattern(20, 10), "BMP").substr(0, 100), "Stream read error", {}},
     LoadCase{"BitmapShorterThanHeader", "h.bmp", "BM", "Stream read error", {}},
+    LoadCase{"BitmapInfoHeaderPastEveryFile", "f.bmp", std::string("BM") + std::string(12, '\0') + std::string(18, '\xff'),
+             "Stream read error", {}},
     LoadCase{"TextNamedJpeg", "t.jpg", "not a picture", "JPEG error #53", {}},
     LoadCase{"EmptyJpeg", "e.jpg", "", "JPEG error #42", {}},
     LoadCase{"TextNamedIcon", "t.ico", "not an icon", "Icon image is not valid", {}}

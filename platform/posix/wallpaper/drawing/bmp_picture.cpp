@@ -103,7 +103,7 @@ void BmpPicture::ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64
     std::int64_t height = 0;
     std::uint32_t compression = kBmpUncompressed;
     std::uint32_t coloursUsed = 0;
-    std::size_t paletteAt = kBmpFileHeaderSize + infoSize;
+    const std::uint64_t paletteAt = std::uint64_t{kBmpFileHeaderSize} + infoSize;
     std::size_t paletteEntryBytes = kBmpColourEntrySize;
     if (infoSize == kBmpCoreHeaderSize) {
         width = Field(start, kBmpCoreWidth);
@@ -156,7 +156,7 @@ void BmpPicture::ReadHeaders(const std::vector<std::uint8_t>& start, std::uint64
         const std::size_t entries = coloursUsed > 0 && coloursUsed < most ? coloursUsed : most;
         palette_.assign(most * kBgrxBytes, 0);
         for (std::size_t i = 0; i < entries; ++i) {
-            const std::size_t at = paletteAt + i * paletteEntryBytes;
+            const std::uint64_t at = paletteAt + i * paletteEntryBytes;
             if (at + 3 > start.size() || at + 3 > pixelOffset_)
                 break;
             std::memcpy(&palette_[i * kBgrxBytes], &start[at], 3);
