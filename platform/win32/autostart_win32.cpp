@@ -62,8 +62,10 @@ bool WriteAutostartEntry(const std::string& name, const std::string& program, co
     // The program's path always in quotes, which no Windows path holds, so
     // that its blanks cannot split it.
     std::string commandLine = "\"" + program + "\"";
-    for (const std::string& argument : arguments)
-        commandLine += " " + QuotedArgument(argument);
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        commandLine += QuotedArgument(argument);
+    }
     // One entry starts one change run at a log-on: the machine's where it may
     // be written, and then none of the user's; else the user's, unless the
     // machine's already starts this very command.
