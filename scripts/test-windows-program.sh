@@ -299,6 +299,56 @@ run_installer_case() {
     [ -f "$copy" ] || fail "Uninstaller: removed the user's settings"
 }
 
+# Starts `command...` in `folder` and waits until the window "Morvelant 1.0"
+# is on the screen and painted: sets `running` (its process) and `window`;
+# false, the process ended, when no window came within 60 s.
+show_window() {
+    local folder=$1 i
+    shift
+    (cd "$folder" && exec timeout 120 "$@" </dev/null >"$folder/out.txt" 2>&1) &
+    running=$!
+    window=
+    for ((i = 0; i < 600; i++)); do
+        window=$(xdotool search --name '^Morvelant 1\.0$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        kill "$running" 2>/dev/null || true
+        wait "$running" || true
+        return 1
+    fi
+    for ((i = 0; i < 100; i++)); do
+        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+        sleep 0.1
+    done
+    # Painted once a spot of the window's own background is no longer the
+    # black of the empty screen.
+    local x y
+    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    for ((i = 0; i < 100; i++)); do
+        [[ $(import -window root -crop "1x1+$((x + 590))+$((y + 10))" txt:- 2>/dev/null) == *'#000000'* ]] || break
+        sleep 0.1
+    done
+}
+
+# The tops of the buttons in the window's right-hand column, 96 wide from x 496.
+skasuj_z_rejestru=48
+zamknij=80
+close_and_save=147
+
+# Clicks the middle of the window's button whose top is at $1.
+click_button() {
+    xdotool mousemove --window "$window" $((496 + 48)) $(($1 + 12)) click 1
+}
+
+# Waits for the window's program to end: `what` fails unless with status 0.
+expect_ended() {
+    local what=$1 folder=$2 rc=0
+    wait "$running" || rc=$?
+    [ "$rc" = 0 ] || fail "$what ended with $rc: $(cat "$folder/out.txt")"
+}
+
 run_window_case() {
     local folder=$work/Window
     mkdir -p "$folder"
@@ -311,36 +361,14 @@ run_window_case() {
         '[Tapety]' "0=2$bmp" "1=1$jpeg" >"$folder/morvelant.ini"
     timeout 60 "$WINE" reg delete "$run_key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
 
-    local started=$SECONDS
-    (cd "$folder" && exec timeout 120 "$WINE" morvelant.exe </dev/null >"$folder/out.txt" 2>&1) &
-    local running=$! window= i
-    for ((i = 0; i < 600; i++)); do
-        window=$(xdotool search --name '^Morvelant 1\.0$' 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
+    local started=$SECONDS running window
+    if ! show_window "$folder" "$WINE" morvelant.exe; then
         fail "Window: no window named \"Morvelant 1.0\" within 60 s"
-        kill "$running" 2>/dev/null || true
-        wait "$running" || true
         return
     fi
-    # Mapped on the screen.
-    for ((i = 0; i < 100; i++)); do
-        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-        sleep 0.1
-    done
-    local geometry
-    geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
     local x y w h
-    read -r x y w h <<<"$geometry"
-    # Painted once a spot of the window's own background is no longer the
-    # black of the empty screen.
-    for ((i = 0; i < 100; i++)); do
-        [[ $(import -window root -crop "1x1+$((x + 590))+$((y + 10))" txt:- 2>/dev/null) == *'#000000'* ]] || break
-        sleep 0.1
-    done
+    read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
     echo "  Window: shown after $((SECONDS - started)) s"
     # Without a window manager there is no frame: the X window is the client area, 598 x
     # 408, its left edge at 251, below a caption on a frame whose top is at 209.
@@ -351,10 +379,8 @@ run_window_case() {
     echo "  Window: ${w}x$h at $x,$y; screenshot $build/windows-window.png"
 
     # "Zamknij i zapisz": saves, registers the autostart entry and ends.
-    xdotool mousemove --window "$window" $((496 + 48)) $((147 + 12)) click 1
-    local rc=0
-    wait "$running" || rc=$?
-    [ "$rc" = 0 ] || fail "Window: closing and saving ended with $rc: $(cat "$folder/out.txt")"
+    click_button "$close_and_save"
+    expect_ended "Window: closing and saving" "$folder"
     local expected got
     expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
     got=$(value_of "$(registry_values "$run_key")" Morvelant)
@@ -433,37 +459,6 @@ run_uninstaller_run_keys_case() {
     done
 }
 
-# Starts the program of `folder` as a standard user and waits until its
-# window is shown: sets `running` (its process) and `window`; false when no
-# window came within 60 s.
-show_window_as_standard_user() {
-    local folder=$1 i
-    (cd "$folder" && exec timeout 120 "$WINE" "$(windows_path "$build/tests/windows_rights.exe")" \
-        standard-user "\"$(windows_path "$folder/morvelant.exe")\"" </dev/null >"$folder/out.txt" 2>&1) &
-    running=$!
-    window=
-    for ((i = 0; i < 600; i++)); do
-        window=$(xdotool search --name '^Morvelant 1\.0$' 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
-        kill "$running" 2>/dev/null || true
-        wait "$running" || true
-        return 1
-    fi
-    for ((i = 0; i < 100; i++)); do
-        xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-        sleep 0.1
-    done
-    local x y
-    read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
-    for ((i = 0; i < 100; i++)); do
-        [[ $(import -window root -crop "1x1+$((x + 590))+$((y + 10))" txt:- 2>/dev/null) == *'#000000'* ]] || break
-        sleep 0.1
-    done
-}
-
 # A standard user's save by "Zamknij i zapisz" while the machine's Run key
 # refuses him, as on Windows: the window closes, the value is in his own Run
 # key, and a log-on's change run started from it changes the wallpaper; then
@@ -480,16 +475,17 @@ run_standard_user_window_case() {
         timeout 60 "$WINE" reg delete "$key" /v Morvelant /f </dev/null >/dev/null 2>&1 || true
     done
     windows_rights run-key-security || fail "Standard user: the machine's Run key took no security"
+    local as_standard_user=("$WINE" "$(windows_path "$build/tests/windows_rights.exe")"
+        standard-user "\"$(windows_path "$folder/morvelant.exe")\"")
 
-    if ! show_window_as_standard_user "$folder"; then
+    local running window
+    if ! show_window "$folder" "${as_standard_user[@]}"; then
         fail "Standard user: no window within 60 s"
         return
     fi
     echo "  Standard user: window shown after $((SECONDS - started)) s"
-    xdotool mousemove --window "$window" $((496 + 48)) $((147 + 12)) click 1
-    local rc=0
-    wait "$running" || rc=$?
-    [ "$rc" = 0 ] || fail "Standard user: closing and saving ended with $rc: $(cat "$folder/out.txt")"
+    click_button "$close_and_save"
+    expect_ended "Standard user: closing and saving" "$folder"
     local command expected
     expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
     command=$(value_of "$(registry_values "$user_run_key")" Morvelant)
@@ -500,7 +496,7 @@ run_standard_user_window_case() {
     timeout 60 "$WINE" reg add "$desktop" /v Wallpaper /d none /f </dev/null >/dev/null 2>&1
     rm -f "$WINEPREFIX/drive_c/tapeta.bmp"
     local logon=$SECONDS
-    rc=0
+    local rc=0
     windows_rights standard-user "$command" >"$folder/logon.txt" 2>&1 || rc=$?
     echo "  Standard user: the log-on's change run took $((SECONDS - logon)) s"
     [ "$rc" = 0 ] || fail "Standard user: the log-on's change run ended with $rc: $(cat "$folder/logon.txt")"
@@ -512,15 +508,13 @@ run_standard_user_window_case() {
         fail "Standard user: the log-on's change run left the style values $(value_of "$values" TileWallpaper)/$(value_of "$values" WallpaperStyle)"
 
     # "Skasuj z rejestru", then "Zamknij".
-    if ! show_window_as_standard_user "$folder"; then
+    if ! show_window "$folder" "${as_standard_user[@]}"; then
         fail "Standard user: no window within 60 s for the removal"
         return
     fi
-    xdotool mousemove --window "$window" $((496 + 48)) $((48 + 12)) click 1
-    xdotool mousemove --window "$window" $((496 + 48)) $((80 + 12)) click 1
-    rc=0
-    wait "$running" || rc=$?
-    [ "$rc" = 0 ] || fail "Standard user: removing and closing ended with $rc: $(cat "$folder/out.txt")"
+    click_button "$skasuj_z_rejestru"
+    click_button "$zamknij"
+    expect_ended "Standard user: removing and closing" "$folder"
     for key in "$run_key" "$user_run_key"; do
         [ -z "$(value_of "$(registry_values "$key")" Morvelant)" ] || fail "Standard user: \"Skasuj z rejestru\" left the value in $key"
     done
