@@ -594,7 +594,8 @@ screen_grab() {
         sed -n '2{s/ .*//p;q}' "$1.ppm"
         rm -f "$1.ppm"
         ;;
-    bus) "$HARNESS_TOOLS/desktop_screenshot" rgb "$1" 2>/dev/null ;;
+    # Its last complaint stays among the session's logs.
+    bus) "$HARNESS_TOOLS/desktop_screenshot" rgb "$1" 2>"$HARNESS_DIR/screenshot.log" ;;
     *)
         import -silent -window root -depth 8 "rgb:$1" || return
         xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x.*/\1/p'
