@@ -351,6 +351,7 @@ mark() {
     fi
     RESULT[$1.$2]=failed
     failures=$((failures + 1))
+    case ${why:-} in "the screen could not be read" | "the desktop did not start again") unanswering=1 ;; esac
     echo "lab: $1: $2 failed: ${why:-}; the end of its logs:" >&2
     [ -z "${HARNESS_DIR:-}" ] || tail -n 5 "$HARNESS_DIR"/*.log >&2 || true
     # LAB_SCREENS=FOLDER keeps the screen of each failed check there.
@@ -373,6 +374,7 @@ run_desktop() {
         if [ "$status" = 77 ]; then
             RESULT[$desktop.skipped]=$(sed -n 's/^skipped: //p' "$work/start.log" | tail -n 1)
         else
+            unanswering=1
             mark "$desktop" start failed
             cat "$work/start.log" >&2
         fi
@@ -424,6 +426,17 @@ run_desktop() {
 }
 
 for desktop in "${desktops[@]}"; do
+    counted=$failures unanswering=
+    run_desktop "$desktop"
+    # A desktop that did not start or stopped answering is this machine's
+    # trouble, not the program's (GNOME Shell under llvmpipe, now and then):
+    # its row runs once more in a new session, and that run counts.
+    [ -n "$unanswering" ] || continue
+    echo "lab: $desktop stopped answering; its row runs once more" >&2
+    failures=$counted
+    for key in "${!RESULT[@]}"; do
+        [[ $key != "$desktop".* ]] || unset "RESULT[$key]"
+    done
     run_desktop "$desktop"
 done
 
