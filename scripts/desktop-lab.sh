@@ -432,7 +432,7 @@ for desktop in "${desktops[@]}"; do
     # trouble, not the program's (GNOME Shell under llvmpipe, now and then):
     # its row runs once more in a new session, and that run counts.
     [ -n "$unanswering" ] || continue
-    echo "lab: $desktop stopped answering; its row runs once more" >&2
+    echo "lab: $desktop did not start or stopped answering; its row runs once more" >&2
     failures=$counted
     for key in "${!RESULT[@]}"; do
         [[ $key != "$desktop".* ]] || unset "RESULT[$key]"
