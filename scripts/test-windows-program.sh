@@ -52,6 +52,12 @@ registry_values() {
         awk '$2 == "REG_SZ" { name = $1; sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print name "=" $0 }'
 }
 
+# The Run value that starts the change run of the program at Windows path $1,
+# as the program's save writes it.
+run_value() {
+    echo "\"$1\" /zmien"
+}
+
 # The value `name` among the lines of registry_values.
 value_of() {
     awk -v name="$2" 'index($0, name "=") == 1 { print substr($0, length(name) + 2); exit }' <<<"$1"
@@ -280,7 +286,7 @@ run_installer_case() {
 
     # The uninstaller runs on from a copy of itself and removes its folder
     # last. The autostart value the program's save wrote goes with it.
-    timeout 60 "$WINE" reg add "$run_key" /v Morvelant /d "\"$folder\\morvelant.exe\" /zmien" /f \
+    timeout 60 "$WINE" reg add "$run_key" /v Morvelant /d "$(run_value "$folder\\morvelant.exe")" /f \
         </dev/null >/dev/null 2>&1
     started=$SECONDS
     timeout 120 "$WINE" "$folder\\Uninstall.exe" /S </dev/null >"$work/uninstall.out" 2>&1 ||
@@ -382,7 +388,7 @@ run_window_case() {
     click_button "$close_and_save"
     expect_ended "Window: closing and saving" "$folder"
     local expected got
-    expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
+    expected=$(run_value "$(windows_path "$folder/morvelant.exe")")
     got=$(value_of "$(registry_values "$run_key")" Morvelant)
     [ "$got" = "$expected" ] || fail "Window: the Run key's Morvelant is '$got', expected '$expected'"
     [ "$(setting Katalog "$folder/morvelant.ini")" = "$(windows_path "$folder")" ] ||
@@ -443,7 +449,7 @@ run_uninstaller_run_keys_case() {
     timeout 300 "$WINE" "$installer" /S </dev/null >"$work/install-again.out" 2>&1 ||
         fail "Uninstaller with both Run keys: /S installed with $?: $(cat "$work/install-again.out")"
     for key in "$run_key" "$user_run_key"; do
-        timeout 60 "$WINE" reg add "$key" /v Morvelant /d "\"$folder\\morvelant.exe\" /zmien" /f \
+        timeout 60 "$WINE" reg add "$key" /v Morvelant /d "$(run_value "$folder\\morvelant.exe")" /f \
             </dev/null >/dev/null 2>&1
     done
     timeout 120 "$WINE" "$folder\\Uninstall.exe" /S </dev/null >"$work/uninstall-again.out" 2>&1 ||
@@ -487,7 +493,7 @@ run_standard_user_window_case() {
     click_button "$close_and_save"
     expect_ended "Standard user: closing and saving" "$folder"
     local command expected
-    expected="\"$(windows_path "$folder/morvelant.exe")\" /zmien"
+    expected=$(run_value "$(windows_path "$folder/morvelant.exe")")
     command=$(value_of "$(registry_values "$user_run_key")" Morvelant)
     [ "$command" = "$expected" ] || fail "Standard user: his Run key's Morvelant is '$command', expected '$expected'"
     [ -z "$(value_of "$(registry_values "$run_key")" Morvelant)" ] || fail "Standard user: the machine's Run key was written"
