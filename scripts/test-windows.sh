@@ -39,7 +39,10 @@ run_tests() {
     wine_session_start "$(wine_arch "$arch")" "$tree/wine-prefix.tar" || return 1
     echo "Wine session: $((SECONDS - started)) s"
     if [ "$arch" = x86_64 ]; then
-        ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" --timeout 120 || status=$?
+        # Now and then (once in some 1,500 starts here) a Wine process ends at
+        # once with no output, before the test has run: a test failing so is
+        # run once more. One that fails twice fails.
+        ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" --timeout 120 --repeat until-pass:2 || status=$?
     else
         run_test_programs "$tree/tests" || status=$?
     fi
